@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tw {
+
+// What the start-up sequence reads from the argument text.
+struct CommandLine {
+    bool pellmar = false;  // "pellmar" anywhere, any case
+    QString instanceName;  // from the last word containing "/named:"
+};
+
+CommandLine parseCommandLine(const QString &argumentText);
+
+// The program's own options, taken out of the arguments before the rest is
+// read as the product's argument text.
+struct ProgramOptions {
+    QString sampleFolder;      // --sample=DIR: the folder that plays the local server
+    QString connectionString;  // --connection-string=STR: start on this connection
+    bool help = false;
+    QString argumentText;      // the remaining words, joined by single spaces
+};
+
+ProgramOptions parseProgramOptions(const QStringList &arguments);  // without the program path
+
+// The connection string the start-up sequence composes for the local server.
+QString composeLocalConnectionString(bool showZorvaDb, const QString &serverName, const QString &instanceName);
+
+}  // namespace tw

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace tw {
+
+// "(error):" + number + " (" + description + ") in procedure P of Form F"
+QString formErrorText(const Error &error, QStringView procedure, QStringView form);
+// "(error):" + number + " (" + description + ") in procedure P of Module M"
+QString moduleErrorText(const Error &error, QStringView procedure, QStringView module);
+
+}  // namespace tw

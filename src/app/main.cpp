@@ -1,0 +1,82 @@
+#include "app/commandline.h"
+#include "app/mainwindow.h"
+#include "app/settingsstore.h"
+#include "platform/db/connectionresolver.h"
+#include "platform/registry/registrystore.h"
+#include "platform/system/workstationinfo.h"
+#include "platform/ui/qtdialogs.h"
+#include "registry/registryapi.h"
+#include "registry/registrycommand.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+const char *const HelpText =
+    "Usage: tramwick [options] [pellmar] [/named:INSTANCE]\n"
+    "\n"
+    "Reads the database of a Zorva voice-messaging server.\n"
+    "\n"
+    "Words the program has always understood:\n"
+    "  pellmar               offer the alternate database PellmarDb in the Options menu\n"
+    "  /named:INSTANCE       use the named SQL Server instance on this machine\n"
+    "\n"
+    "Options:\n"
+    "  --sample=DIR          let the folder DIR play the local server: its ZorvaDb.sqlite\n"
+    "                        and PellmarDb.sqlite are the databases, and DIR/registry.db\n"
+    "                        the registry (unless TRAMWICK_REGISTRY says otherwise)\n"
+    "  --connection-string=S start on the ODBC connection string S instead of the local server\n"
+    "  --import-reg FILE     import a .reg file (REGEDIT4 or version 5) into the registry store\n"
+    "  --export-reg FILE KEY [--regedit4]\n"
+    "                        export KEY (e.g. HKEY_LOCAL_MACHINE\\SOFTWARE\\Nimbrel) to FILE\n"
+    "  --help                show this text\n"
+    "\n"
+    "Environment:\n"
+    "  TRAMWICK_REGISTRY     the registry store file (default /var/lib/tramwick/registry.db)\n";
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const tw::ProgramOptions options = tw::parseProgramOptions(args);
+    if (options.help) {
+        std::fputs(HelpText, stdout);
+        return 0;
+    }
+    if (!options.sampleFolder.isEmpty() && qEnvironmentVariableIsEmpty("TRAMWICK_REGISTRY"))
+        qputenv("TRAMWICK_REGISTRY", QDir(options.sampleFolder).filePath(QStringLiteral("registry.db")).toLocal8Bit());
+
+    {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        if (const auto code = tw::registry::runRegistryCommand(args, out, err))
+            return *code;
+    }
+    if (!options.sampleFolder.isEmpty() && !QDir(options.sampleFolder).exists()) {
+        std::fprintf(stderr, "tramwick: the sample folder %s does not exist\n", qPrintable(options.sampleFolder));
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    const tw::WorkStationInfo workstation;
+    tw::db::ConnectionResolver resolver({options.sampleFolder, workstation.ComputerName()});
+    tw::registry::RegistryStore store(tw::registry::RegistryStore::defaultPath());
+    tw::registry::RegistryAPI registry(store);
+    tw::QtSettingsStore settings;
+    tw::QtDialogs dialogs;
+
+    tw::MainWindow window({resolver, registry, settings, dialogs, QCoreApplication::applicationDirPath(),
+                           options.argumentText, workstation.ComputerName()});
+    dialogs.setParent(&window);
+    window.session().context().ConnectionString = options.connectionString;
+    if (!window.session().runStartup())
+        return 0;
+    window.show();
+    return app.exec();
+}

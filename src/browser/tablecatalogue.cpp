@@ -1,0 +1,104 @@
+#include "browser/tablecatalogue.h"
+
+#include "app/errormessage.h"
+#include "browser/catalogue.h"
+#include "browser/catalogueview.h"
+#include "browser/datadictionary.h"
+#include "browser/servercontext.h"
+#include "platform/db/connection.h"
+#include "platform/db/dbclient.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDir>
+
+namespace tw {
+
+const QString PellmarMissingMessage = QStringLiteral(
+    "The PellmarDB database is not found on the local system.  Be sure you have installed the latest PellmarDB "
+    "temporary DB from the database team on the server before selecting to view the PellmarDB.  Switching to "
+    "ZorvaDB table.");
+
+TableCatalogue::TableCatalogue(ServerContext &context, db::DbClient &client, DataDictionary &dictionary,
+                               Dialogs &dialogs, CatalogueView &view, QString programFolder)
+    : m_context(context), m_client(client), m_dictionary(dictionary), m_dialogs(dialogs), m_view(view),
+      m_programFolder(std::move(programFolder))
+{
+}
+
+void TableCatalogue::report(const Error &error)
+{
+    m_dialogs.message(formErrorText(error, u"InitalizeDB", u"frmMain") + u".  Using connection string="
+                          + m_context.ConnectionString,
+                      QString());
+}
+
+void TableCatalogue::closeTableList()
+{
+    if (m_tableList.isOpen())
+        m_tableList.close();
+}
+
+void TableCatalogue::openCatalogue()
+{
+    const auto connection = m_client.connect(m_context.ConnectionString);
+    const Statement statement = catalogueStatement(connection->kind(), m_context.UseTables, m_context.ShowZorvaDb);
+    m_tableList.open(m_client, statement.sql, m_context.ConnectionString, statement.params);
+}
+
+void TableCatalogue::InitalizeDB()
+{
+    // Opening phase: a missing alternate database falls back to the primary
+    // one once; every other failure is reported and the next step runs.
+    closeTableList();
+    m_view.closeTableViewRecordSets();
+    try {
+        openCatalogue();
+    } catch (const Error &error) {
+        if (m_context.ShowZorvaDb) {
+            report(error);
+        } else {
+            m_dialogs.message(PellmarMissingMessage, QString());
+            m_context.ShowZorvaDb = true;
+            m_context.ConnectionString = withDatabase(m_context.ConnectionString, QStringLiteral("ZorvaDb"));
+            try {
+                openCatalogue();
+            } catch (const Error &again) {
+                report(again);
+            }
+        }
+    }
+    try {
+        m_view.bindTableList(m_tableList.rows());
+    } catch (const Error &error) {
+        report(error);
+    }
+
+    // Second phase: each failing step is reported and the next one runs.
+    try {
+        m_tableList.moveFirst();
+    } catch (const Error &error) {
+        report(error);
+    }
+    try {
+        m_view.setCurrentTableRow(1);
+    } catch (const Error &error) {
+        report(error);
+    }
+    if (!m_dictionary.load(QDir(m_programFolder).filePath(dataDictionaryFileName(m_context.ShowZorvaDb))))
+        m_dialogs.message(QStringLiteral("XML problem at startup"), QString());
+    try {
+        m_view.setupTooltip();
+    } catch (const Error &error) {
+        report(error);
+    }
+    m_view.loadTableView();
+}
+
+void TableCatalogue::flipTablesOrViews()
+{
+    m_context.UseTables = !m_context.UseTables;
+    InitalizeDB();
+}
+
+}  // namespace tw

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QString>
+
+namespace tw {
+
+struct ServerContext;
+class CatalogueView;
+class DataDictionary;
+class Dialogs;
+namespace db {
+class DbClient;
+}
+
+// Opens the catalogue of the chosen database: the list of tables or views,
+// the data dictionary, and the first table.
+class TableCatalogue {
+public:
+    TableCatalogue(ServerContext &context, db::DbClient &client, DataDictionary &dictionary, Dialogs &dialogs,
+                   CatalogueView &view, QString programFolder);
+
+    void InitalizeDB();
+
+    // "Use Tables" and "Use Views" both flip the mode, whichever is checked:
+    // exactly one of the two is checked, so each click inverts both.
+    void flipTablesOrViews();
+
+    db::RecordSet &tableList() { return m_tableList; }
+    void closeTableList();
+
+private:
+    void openCatalogue();
+    void report(const class Error &error);
+
+    ServerContext &m_context;
+    db::DbClient &m_client;
+    DataDictionary &m_dictionary;
+    Dialogs &m_dialogs;
+    CatalogueView &m_view;
+    QString m_programFolder;
+    db::RecordSet m_tableList;
+};
+
+// The message shown when the alternate database is missing.
+extern const QString PellmarMissingMessage;
+
+}  // namespace tw

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/db/cursor.h"
+#include "platform/db/dbkind.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tw::db {
+
+// A parameter of a stored procedure as the server reports it.
+struct ProcedureParameter {
+    enum class Direction { In, Out, InOut, ReturnValue };
+    QString name;       // as the server spells it, e.g. "@Alias" or "p_alias"
+    Direction direction = Direction::In;
+    QString typeName;   // the server's type name, e.g. "varchar"
+    int sqlType = 0;    // ODBC SQL type code
+    int size = 0;       // column size or character length
+    int decimalDigits = 0;
+};
+
+struct ProcedureResult {
+    // Output values by parameter position; a null QVariant stands for NULL.
+    QVariantList outputs;
+    int resultSets = 0;  // how many row sets the call returned (they are discarded)
+};
+
+// The outcome of a text command: the first result is either a row set
+// (rows is set) or none, in which case recordsAffected counts the rows changed.
+struct CommandResult {
+    std::unique_ptr<Cursor> rows;
+    qint64 recordsAffected = -1;
+};
+
+// One open session with a database. All failures throw DbError.
+// Values always travel as bound parameters: a null QVariant binds NULL.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    virtual DbKind kind() const = 0;
+
+    // The connection's database as named when it was opened ("ZorvaDb").
+    virtual QString databaseName() const = 0;
+
+    virtual std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) = 0;
+    virtual CommandResult execute(const QString &sql, const QVariantList &params = {}) = 0;
+
+    // The primary-key columns of a base table, in the table's column order.
+    virtual QStringList primaryKeyColumns(const QString &table) = 0;
+
+    // Stored procedures: the parameter list the server reports, and a call
+    // with values in that order (output slots may hold anything).
+    virtual std::vector<ProcedureParameter> procedureParameters(const QString &procedure) = 0;
+    virtual ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) = 0;
+};
+
+}  // namespace tw::db

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/db/dbclient.h"
+#include "platform/db/dbkind.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace tw::db {
+
+// Where a connection string leads.
+struct ConnectionTarget {
+    enum class Via { SampleFile, Odbc };
+    Via via = Via::Odbc;
+    DbKind kind = DbKind::SqlServer;
+    QString database;    // as the string names it
+    QString file;        // SampleFile: the SQLite file
+    QString odbcString;  // Odbc: what the driver manager gets
+};
+
+// Resolves the product's connection strings into real connections:
+//  - "Driver={SQL Server};server=...;database=..." goes to the ODBC driver
+//    registered as "SQL Server"; a named instance is found over SSRP.
+//  - With a sample folder set, that folder plays the local server: its
+//    ZorvaDb.sqlite and PellmarDb.sqlite files are the databases.
+//  - Any other ODBC string (MariaDB in the tests) goes to its driver as it is.
+// Connections are pooled by connection string.
+class ConnectionResolver : public DbClient {
+public:
+    struct Options {
+        QString sampleFolder;  // empty: no sample, the local server is real
+        QString computerName;  // names the local machine, like an empty server
+        quint16 ssrpPort = 1434;
+    };
+
+    explicit ConnectionResolver(Options options);
+
+    ConnectionTarget resolve(const QString &connectionString) const;
+
+    std::shared_ptr<Connection> connect(const QString &connectionString) override;
+    void discard(const QString &connectionString) override;
+
+    const Options &options() const { return m_options; }
+
+private:
+    bool isLocalServer(const QString &server) const;
+
+    Options m_options;
+    QHash<QString, std::shared_ptr<Connection>> m_pool;
+};
+
+}  // namespace tw::db

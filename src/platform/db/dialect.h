@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/db/dbkind.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace tw::db {
+
+// The one identifier-quoting function for each database kind. It always
+// quotes and always doubles the closing quote character, so no name can end
+// the identifier early: [a]]b] for SQL Server and MariaDB (which takes
+// brackets in MSSQL mode), "a""b" for SQLite.
+QString quoteIdentifier(DbKind kind, QStringView name);
+
+}  // namespace tw::db

@@ -1,0 +1,139 @@
+#include "platform/db/recordset.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dbclient.h"
+#include "platform/db/dberror.h"
+
+#include <algorithm>
+
+namespace tw::db {
+
+namespace {
+constexpr qint64 ProgressEvery = 4096;
+}
+
+std::shared_ptr<RowStore> readAll(Cursor &cursor, const RecordSet::Progress &progress)
+{
+    QStringList names;
+    for (int c = 0; c < cursor.columnCount(); ++c)
+        names << cursor.columnName(c);
+    auto store = std::make_shared<RowStore>(names);
+    qint64 n = 0;
+    while (cursor.next()) {
+        store->appendFrom(cursor);
+        if (progress && ++n % ProgressEvery == 0 && !progress(n))
+            return nullptr;
+    }
+    if (progress && !progress(n))
+        return nullptr;
+    return store;
+}
+
+void RecordSet::open(DbClient &client, const QString &sql, const QString &connectionString,
+                     const QVariantList &params)
+{
+    m_rows.reset();
+    m_client = &client;
+    m_sql = sql;
+    m_connectionString = connectionString;
+    m_params = params;
+    load();
+}
+
+void RecordSet::load()
+{
+    try {
+        auto connection = m_client->connect(m_connectionString);
+        auto cursor = connection->query(m_sql, m_params);
+        m_rows = readAll(*cursor, m_progress);
+    } catch (const DbError &) {
+        // The connection may be the thing that broke: the next open starts afresh.
+        m_client->discard(m_connectionString);
+        throw;
+    }
+    m_position = 0;
+    if (!m_rows)
+        throw DbError(errc::Cancelled, QStringLiteral("Operation has been cancelled by the user."));
+}
+
+void RecordSet::requery()
+{
+    requireOpen();
+    m_rows.reset();
+    load();
+}
+
+void RecordSet::close()
+{
+    requireOpen();
+    m_rows.reset();
+    m_position = 0;
+}
+
+void RecordSet::requireOpen() const
+{
+    if (!m_rows)
+        throw DbError(errc::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+qint64 RecordSet::recordCount() const
+{
+    requireOpen();
+    return m_rows->rowCount();
+}
+
+QStringList RecordSet::fieldNames() const
+{
+    requireOpen();
+    return m_rows->columnNames();
+}
+
+void RecordSet::moveFirst()
+{
+    requireOpen();
+    if (m_rows->rowCount() == 0)
+        throw DbError(errc::NoCurrentRecord,
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    m_position = 0;
+}
+
+void RecordSet::moveNext()
+{
+    requireOpen();
+    if (eof())
+        throw DbError(errc::NoCurrentRecord,
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    ++m_position;
+}
+
+bool RecordSet::eof() const
+{
+    requireOpen();
+    return m_position >= m_rows->rowCount();
+}
+
+std::optional<QString> RecordSet::value(const QString &field) const
+{
+    requireOpen();
+    const QStringList &names = m_rows->columnNames();
+    const auto it = std::find_if(names.cbegin(), names.cend(),
+                                 [&](const QString &n) { return n.compare(field, Qt::CaseInsensitive) == 0; });
+    if (it == names.cend())
+        throw DbError(errc::ItemNotFound,
+                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    if (eof())
+        throw DbError(errc::NoCurrentRecord,
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    const auto cell = m_rows->cell(m_position, int(it - names.cbegin()));
+    if (!cell)
+        return std::nullopt;
+    return QString::fromUtf8(*cell);
+}
+
+std::shared_ptr<const RowStore> RecordSet::rows() const
+{
+    requireOpen();
+    return m_rows;
+}
+
+}  // namespace tw::db

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tw::db {
+
+class Cursor;
+
+// All rows of a result in compact form: each row is a run of cells, each cell
+// a varint of (length + 1) followed by its UTF-8 bytes, 0 marking NULL. Rows
+// live in large chunks so that a million rows cost a handful of allocations
+// and about one byte per cell beyond the text itself. Cells are decoded only
+// when somebody asks for them.
+class RowStore {
+public:
+    RowStore() = default;
+    explicit RowStore(QStringList columnNames);
+
+    RowStore(const RowStore &) = delete;
+    RowStore &operator=(const RowStore &) = delete;
+    RowStore(RowStore &&) noexcept = default;
+    RowStore &operator=(RowStore &&) noexcept = default;
+
+    const QStringList &columnNames() const { return m_columns; }
+    int columnCount() const { return int(m_columns.size()); }
+    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+
+    // Copies the cursor's current row.
+    void appendFrom(Cursor &cursor);
+    // Appends a row given cell by cell; std::nullopt is NULL.
+    void appendRow(const std::vector<std::optional<QByteArrayView>> &cells);
+
+    // std::nullopt for NULL. The view stays valid while the store lives.
+    std::optional<QByteArrayView> cell(qsizetype row, int column) const;
+    bool isNull(qsizetype row, int column) const { return !cell(row, column).has_value(); }
+    // The cell's text; NULL reads as empty text.
+    QString text(qsizetype row, int column) const;
+
+    // Bytes held for the cells, for memory accounting.
+    std::size_t storedBytes() const { return m_storedBytes; }
+
+private:
+    struct RowRef {
+        std::uint32_t chunk;
+        std::uint32_t offset;
+    };
+    void beginRow();
+    void addCell(std::optional<QByteArrayView> cell);
+    void commitRow();
+    const unsigned char *rowStart(qsizetype row) const;
+
+    QStringList m_columns;
+    std::vector<std::unique_ptr<unsigned char[]>> m_chunks;
+    std::vector<std::size_t> m_chunkSizes;
+    std::size_t m_used = 0;  // bytes used in the last chunk
+    std::vector<RowRef> m_rows;
+    std::string m_scratch;
+    std::size_t m_storedBytes = 0;
+};
+
+}  // namespace tw::db

@@ -1,0 +1,332 @@
+#include "platform/odbc/odbcconnection.h"
+
+#include "platform/db/connectionstring.h"
+#include "platform/db/dialect.h"
+#include "platform/odbc/odbccursor.h"
+#include "platform/odbc/odbchandle.h"
+#include "platform/odbc/odbcparameters.h"
+
+#include <QHash>
+#include <algorithm>
+#include <climits>
+
+namespace tw::db {
+
+namespace {
+
+std::unique_ptr<OdbcHandle> newStatement(const OdbcSession &session)
+{
+    return std::make_unique<OdbcHandle>(SQL_HANDLE_STMT, session.dbc());
+}
+
+SQLRETURN execDirect(const OdbcHandle &statement, const QString &sql)
+{
+    return statement.check(SQLExecDirectW(statement.get(), sqlWide(sql), SQL_NTS), "SQLExecDirect");
+}
+
+SQLSMALLINT resultColumns(const OdbcHandle &statement)
+{
+    SQLSMALLINT count = 0;
+    statement.check(SQLNumResultCols(statement.get(), &count), "SQLNumResultCols");
+    return count;
+}
+
+QStringList columnNames(const OdbcHandle &statement, SQLSMALLINT count)
+{
+    QStringList names;
+    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLColAttributeW(statement.get(), i, SQL_DESC_NAME, name, sizeof name, &length, nullptr)))
+            return {};
+        names << QString::fromUtf16(reinterpret_cast<const char16_t *>(name),
+                                    std::clamp<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), 0, 255));
+    }
+    return names;
+}
+
+QString cellText(OdbcCursor &cursor, int column)
+{
+    if (column >= cursor.columnCount() || cursor.isNull(column))
+        return {};
+    return QString::fromUtf8(cursor.text(column));
+}
+
+int cellInt(OdbcCursor &cursor, int column, int fallback = 0)
+{
+    bool ok = false;
+    const int value = cellText(cursor, column).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// SQL Server reports procedures as "name;1" (the procedure group number).
+QString withoutGroupNumber(const QString &name)
+{
+    const qsizetype semi = name.lastIndexOf(u';');
+    return semi < 0 ? name : name.left(semi);
+}
+
+ProcedureParameter::Direction directionOf(int columnType)
+{
+    switch (columnType) {
+    case SQL_PARAM_INPUT_OUTPUT:
+        return ProcedureParameter::Direction::InOut;
+    case SQL_PARAM_OUTPUT:
+        return ProcedureParameter::Direction::Out;
+    case SQL_RETURN_VALUE:
+        return ProcedureParameter::Direction::ReturnValue;
+    default:
+        return ProcedureParameter::Direction::In;
+    }
+}
+
+}  // namespace
+
+OdbcConnection::OdbcConnection(const QString &odbcConnectionString, DbKind kind)
+    : m_session(std::make_shared<OdbcSession>()), m_kind(kind)
+{
+    const ConnectionString parsed = ConnectionString::parse(odbcConnectionString);
+    QString secret = parsed.value(u"PWD");
+    if (secret.isEmpty())
+        secret = parsed.value(u"Password");
+    m_session->connect(odbcConnectionString, secret);
+
+    m_databaseName = parsed.value(u"Database");
+    if (m_databaseName.isEmpty())
+        m_databaseName = parsed.value(u"DB");
+    if (m_databaseName.isEmpty())
+        m_databaseName = currentCatalog();
+
+    SQLWCHAR escape[8] = {};
+    SQLSMALLINT length = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(m_session->dbc(), SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &length)))
+        m_patternEscape = QString::fromUtf16(reinterpret_cast<const char16_t *>(escape),
+                                             std::min<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), 7));
+}
+
+OdbcConnection::~OdbcConnection() = default;
+
+QString OdbcConnection::currentCatalog() const
+{
+    SQLWCHAR buffer[512] = {};
+    SQLINTEGER length = 0;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttrW(m_session->dbc(), SQL_ATTR_CURRENT_CATALOG, buffer,
+                                          SQLINTEGER(sizeof buffer - sizeof(SQLWCHAR)), &length)))
+        return {};
+    const qsizetype chars = std::clamp<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), 0, 511);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), chars);
+}
+
+QString OdbcConnection::searchPattern(const QString &name) const
+{
+    // Catalogue functions take patterns: "_" and "%" must match themselves.
+    if (m_patternEscape.isEmpty())
+        return name;
+    QString out;
+    for (QChar c : name) {
+        if (c == u'_' || c == u'%' || m_patternEscape.contains(c))
+            out += m_patternEscape;
+        out += c;
+    }
+    return out;
+}
+
+std::unique_ptr<Cursor> OdbcConnection::query(const QString &sql, const QVariantList &params)
+{
+    auto statement = newStatement(*m_session);
+    {
+        OdbcParameters bound(*statement);
+        bound.bindInputs(params);
+        execDirect(*statement, sql);
+        SQLFreeStmt(statement->get(), SQL_RESET_PARAMS);
+    }
+    // Row counts of statements before the first row set are passed over.
+    while (resultColumns(*statement) == 0) {
+        if (statement->check(SQLMoreResults(statement->get()), "SQLMoreResults") == SQL_NO_DATA)
+            break;
+    }
+    return std::make_unique<OdbcCursor>(m_session, std::move(statement));
+}
+
+CommandResult OdbcConnection::execute(const QString &sql, const QVariantList &params)
+{
+    auto statement = newStatement(*m_session);
+    SQLRETURN rc;
+    {
+        OdbcParameters bound(*statement);
+        bound.bindInputs(params);
+        rc = execDirect(*statement, sql);
+        SQLFreeStmt(statement->get(), SQL_RESET_PARAMS);
+    }
+    CommandResult result;
+    if (resultColumns(*statement) > 0) {
+        result.rows = std::make_unique<OdbcCursor>(m_session, std::move(statement));
+        return result;
+    }
+    if (rc == SQL_NO_DATA) {  // e.g. an UPDATE that matched nothing
+        result.recordsAffected = 0;
+        return result;
+    }
+    SQLLEN count = -1;
+    statement->check(SQLRowCount(statement->get(), &count), "SQLRowCount");
+    result.recordsAffected = count;
+    return result;
+}
+
+// Catalogue functions may compare names case-sensitively (MariaDB keeps its
+// table names in lower case), while the program's names compare without
+// regard to case: a name that finds nothing is tried once more in lower case.
+QStringList OdbcConnection::primaryKeyColumns(const QString &table)
+{
+    QStringList keys = keyColumns(table);
+    if (keys.isEmpty() && table != table.toLower())
+        keys = keyColumns(table.toLower());
+    return keys;
+}
+
+std::vector<ProcedureParameter> OdbcConnection::procedureParameters(const QString &procedure)
+{
+    auto parameters = parametersOf(procedure);
+    if (parameters.empty() && procedure != procedure.toLower())
+        parameters = parametersOf(procedure.toLower());
+    return parameters;
+}
+
+QStringList OdbcConnection::keyColumns(const QString &table)
+{
+    // No catalogue argument: the connection's database is meant, and MariaDB
+    // would compare a given one case-sensitively with its lower-case name.
+    QStringList keys;
+    {
+        auto statement = newStatement(*m_session);
+        // SQLPrimaryKeys takes plain names, not patterns.
+        statement->check(SQLPrimaryKeysW(statement->get(), nullptr, 0, nullptr, 0,
+                                         sqlWide(table), SQL_NTS),
+                         "SQLPrimaryKeys");
+        OdbcCursor rows(m_session, std::move(statement));
+        while (rows.next()) {
+            const QString name = cellText(rows, 3);
+            if (!name.isEmpty() && !keys.contains(name, Qt::CaseInsensitive))
+                keys << name;
+        }
+    }
+    if (keys.size() < 2)
+        return keys;
+
+    // The key's own order (KEY_SEQ) may differ from the table's column order.
+    QHash<QString, int> ordinal;
+    {
+        const QString pattern = searchPattern(table);
+        auto statement = newStatement(*m_session);
+        statement->check(SQLColumnsW(statement->get(), nullptr, 0, nullptr, 0,
+                                     sqlWide(pattern), SQL_NTS, nullptr, 0),
+                         "SQLColumns");
+        OdbcCursor rows(m_session, std::move(statement));
+        while (rows.next()) {
+            if (cellText(rows, 2).compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            ordinal.insert(cellText(rows, 3).toLower(), cellInt(rows, 16, INT_MAX));
+        }
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&](const QString &a, const QString &b) {
+        return ordinal.value(a.toLower(), INT_MAX) < ordinal.value(b.toLower(), INT_MAX);
+    });
+    return keys;
+}
+
+std::vector<ProcedureParameter> OdbcConnection::parametersOf(const QString &procedure)
+{
+    const QString pattern = searchPattern(procedure);
+    auto statement = newStatement(*m_session);
+    statement->check(SQLProcedureColumnsW(statement->get(), nullptr, 0, nullptr, 0,
+                                          sqlWide(pattern), SQL_NTS, nullptr, 0),
+                     "SQLProcedureColumns");
+    OdbcCursor rows(m_session, std::move(statement));
+
+    std::vector<std::pair<int, ProcedureParameter>> found;
+    while (rows.next()) {
+        if (withoutGroupNumber(cellText(rows, 2)).compare(procedure, Qt::CaseInsensitive) != 0)
+            continue;
+        const int columnType = cellInt(rows, 4, -1);
+        if (columnType != SQL_PARAM_INPUT && columnType != SQL_PARAM_INPUT_OUTPUT && columnType != SQL_PARAM_OUTPUT
+            && columnType != SQL_RETURN_VALUE)
+            continue;  // result-set columns and unknown kinds
+        ProcedureParameter p;
+        p.name = cellText(rows, 3);
+        p.direction = directionOf(columnType);
+        p.sqlType = cellInt(rows, 5);
+        p.typeName = cellText(rows, 6);
+        p.size = cellInt(rows, 7);
+        p.decimalDigits = cellInt(rows, 9);
+        // The return value comes first in every driver's order.
+        const int position = columnType == SQL_RETURN_VALUE ? -1 : cellInt(rows, 17, int(found.size()) + 1);
+        found.emplace_back(position, std::move(p));
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<ProcedureParameter> out;
+    out.reserve(found.size());
+    for (auto &entry : found)
+        out.push_back(std::move(entry.second));
+    return out;
+}
+
+ProcedureResult OdbcConnection::callProcedure(const QString &procedure, const QVariantList &values)
+{
+    const std::vector<ProcedureParameter> parameters = procedureParameters(procedure);
+    const bool hasReturn = !parameters.empty()
+                           && parameters.front().direction == ProcedureParameter::Direction::ReturnValue;
+    QStringList markers;
+    for (std::size_t i = hasReturn ? 1 : 0; i < parameters.size(); ++i)
+        markers << QStringLiteral("?");
+    const QString call = u'{' + (hasReturn ? QStringLiteral("? = ") : QString()) + u"call "
+                         + quoteIdentifier(m_kind, procedure) + u'(' + markers.join(u',') + u")}";
+
+    auto statement = newStatement(*m_session);
+    OdbcParameters bound(*statement);
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const auto number = SQLUSMALLINT(i + 1);
+        // Values the caller left out are passed as NULL.
+        const QVariant value = qsizetype(i) < values.size() ? values[qsizetype(i)] : QVariant();
+        if (parameters[i].direction == ProcedureParameter::Direction::In)
+            bound.bindInput(number, value);
+        else
+            bound.bindOutput(number, parameters[i], value);
+    }
+
+    ProcedureResult result;
+    execDirect(*statement, call);
+    // Output values arrive only once every result has been read.
+    QStringList lastColumns;
+    for (;;) {
+        if (const SQLSMALLINT count = resultColumns(*statement); count > 0) {
+            ++result.resultSets;
+            lastColumns = columnNames(*statement, count);
+        }
+        if (statement->check(SQLMoreResults(statement->get()), "SQLMoreResults") == SQL_NO_DATA)
+            break;
+    }
+    // MariaDB delivers the output values as one more row set of their own,
+    // one column per output parameter; that is no result of the procedure.
+    if (m_kind == DbKind::MariaDb && result.resultSets > 0) {
+        QStringList outputNames;
+        for (const ProcedureParameter &p : parameters)
+            if (p.direction == ProcedureParameter::Direction::Out || p.direction == ProcedureParameter::Direction::InOut)
+                outputNames << p.name.toLower();
+        for (QString &name : lastColumns)
+            name = name.toLower();
+        if (!outputNames.isEmpty() && lastColumns == outputNames)
+            --result.resultSets;
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        result.outputs << (parameters[i].direction == ProcedureParameter::Direction::In
+                               ? QVariant()
+                               : bound.output(SQLUSMALLINT(i + 1)));
+    return result;
+}
+
+std::shared_ptr<Connection> openOdbc(const QString &odbcConnectionString, DbKind kind)
+{
+    return std::make_shared<OdbcConnection>(odbcConnectionString, kind);
+}
+
+}  // namespace tw::db

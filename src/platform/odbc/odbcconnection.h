@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/dbkind.h"
+
+#include <QString>
+#include <memory>
+
+namespace tw::db {
+
+class OdbcSession;
+
+// A connection through the ODBC driver manager (unixODBC): SQL Server via the
+// driver registered as "SQL Server", MariaDB in the tests.
+class OdbcConnection : public Connection {
+public:
+    // Connects at once. Throws DbError: errc::GeneralFailure for a refused
+    // login or a database the server does not know, the driver's native
+    // number for anything else (an unreachable server, say).
+    OdbcConnection(const QString &odbcConnectionString, DbKind kind);
+    ~OdbcConnection() override;
+
+    DbKind kind() const override { return m_kind; }
+    QString databaseName() const override { return m_databaseName; }
+
+    std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) override;
+    CommandResult execute(const QString &sql, const QVariantList &params = {}) override;
+    QStringList primaryKeyColumns(const QString &table) override;
+    std::vector<ProcedureParameter> procedureParameters(const QString &procedure) override;
+    ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) override;
+
+private:
+    QStringList keyColumns(const QString &table);
+    std::vector<ProcedureParameter> parametersOf(const QString &procedure);
+    QString currentCatalog() const;
+    QString searchPattern(const QString &name) const;
+
+    std::shared_ptr<OdbcSession> m_session;
+    DbKind m_kind;
+    QString m_databaseName;
+    QString m_patternEscape;
+};
+
+std::shared_ptr<Connection> openOdbc(const QString &odbcConnectionString, DbKind kind);
+
+}  // namespace tw::db

@@ -1,0 +1,79 @@
+#include "platform/registry/regfile.h"
+
+#include "platform/registry/regencoding.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace tw::registry {
+
+namespace {
+
+QString lineMessage(int line, const QString &message)
+{
+    return line > 0 ? u"Line "_qs + QString::number(line) + u": "_qs + message : message;
+}
+
+}  // namespace
+
+RegFileError::RegFileError(int line, const QString &message)
+    : std::runtime_error(lineMessage(line, message).toStdString()), m_line(line),
+      m_message(lineMessage(line, message))
+{
+}
+
+bool isTextType(quint32 type)
+{
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+QByteArray storeTextToFileBytes(const QByteArray &storeBytes, RegFormat format)
+{
+    const QString text = QString::fromUtf8(storeBytes);
+    if (format == RegFormat::Regedit4)
+        return text.toLatin1();
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        out.append(char(c.unicode() & 0xff));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+std::optional<QByteArray> fileBytesToStoreText(const QByteArray &fileBytes, RegFormat format)
+{
+    if (format == RegFormat::Regedit4)
+        return QString::fromLatin1(fileBytes).toUtf8();
+    if (fileBytes.size() % 2 != 0)
+        return std::nullopt;
+    QString text(fileBytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(char16_t(quint8(fileBytes[2 * i]) | quint8(fileBytes[2 * i + 1]) << 8));
+    return text.toUtf8();
+}
+
+void importRegFile(RegistryStore &store, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RegFileError(0, u"Cannot read "_qs + fileName + u": "_qs + file.errorString());
+    const ParsedRegFile parsed = parseRegFile(file.readAll());
+    store.apply(parsed.edits);
+}
+
+void exportRegFile(const RegistryStore &store, const QString &fileName, Root root, const QStringList &path,
+                   RegFormat format)
+{
+    const auto tree = store.tree(root, path);
+    if (!tree)
+        throw RegFileError(0, u"The key "_qs + fullKeyPath(root, path) + u" does not exist"_qs);
+    // Written to a temporary file and renamed, so a failed export leaves an
+    // older file of the same name whole.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(writeRegFile(*tree, root, path, format)) < 0
+        || !file.commit())
+        throw RegFileError(0, u"Cannot write "_qs + fileName + u": "_qs + file.errorString());
+}
+
+}  // namespace tw::registry

@@ -1,0 +1,227 @@
+#include "platform/sqlite/sqliteconnection.h"
+
+#include "platform/db/dberror.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace tw::db {
+
+namespace {
+
+constexpr int BusyTimeoutMs = 3000;
+
+[[noreturn]] void fail(sqlite3 *db, int rc)
+{
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(db ? sqlite3_extended_errcode(db) : rc, text);
+}
+
+void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params[i];
+        const int slot = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, slot);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+                rc = sqlite3_bind_int64(stmt, slot, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, slot, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob64(stmt, slot, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(stmt, slot, text.constData(), sqlite3_uint64(text.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(db, rc);
+    }
+}
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql, const QVariantList &params) : m_db(db)
+    {
+        const QByteArray text = sql.toUtf8();
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
+        if (rc != SQLITE_OK)
+            fail(db, rc);
+        if (!m_stmt)
+            throw DbError(errc::StatementFailed, QStringLiteral("The statement is empty."));
+        bindAll(db, m_stmt, params);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // True while a row is available.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        fail(m_db, rc);
+    }
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+class SqliteCursor : public Cursor {
+public:
+    SqliteCursor(sqlite3 *db, const QString &sql, const QVariantList &params) : m_stmt(db, sql, params) {}
+
+    int columnCount() const override { return sqlite3_column_count(m_stmt.get()); }
+    QString columnName(int column) const override
+    {
+        return QString::fromUtf8(sqlite3_column_name(m_stmt.get(), column));
+    }
+    bool next() override { return m_stmt.step(); }
+    bool isNull(int column) const override
+    {
+        return sqlite3_column_type(m_stmt.get(), column) == SQLITE_NULL;
+    }
+    QByteArrayView text(int column) override
+    {
+        // Blobs keep their bytes; everything else is read as UTF-8 text.
+        if (sqlite3_column_type(m_stmt.get(), column) == SQLITE_BLOB) {
+            const void *data = sqlite3_column_blob(m_stmt.get(), column);
+            return {static_cast<const char *>(data), sqlite3_column_bytes(m_stmt.get(), column)};
+        }
+        const unsigned char *data = sqlite3_column_text(m_stmt.get(), column);
+        return {reinterpret_cast<const char *>(data), sqlite3_column_bytes(m_stmt.get(), column)};
+    }
+
+private:
+    Statement m_stmt;
+};
+
+// Orders names the way the servers' case-insensitive collations do, accented
+// letters beside their base letters ("Übersicht" among the U's).
+int compareNoCase(void *collator, int lengthA, const void *a, int lengthB, const void *b)
+{
+    const QString left = QString::fromUtf8(static_cast<const char *>(a), lengthA);
+    const QString right = QString::fromUtf8(static_cast<const char *>(b), lengthB);
+    return static_cast<QCollator *>(collator)->compare(left, right);
+}
+
+void destroyCollator(void *collator)
+{
+    delete static_cast<QCollator *>(collator);
+}
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const QString &file, const QString &databaseName, Open mode)
+    : m_databaseName(databaseName)
+{
+    if (mode == Open::Existing && !QFileInfo(file).isFile())
+        throw DbError(errc::GeneralFailure,
+                      QStringLiteral("Cannot open database \"%1\": the file %2 does not exist.")
+                          .arg(databaseName, file));
+    const int flags = SQLITE_OPEN_READWRITE | (mode == Open::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DbError(errc::GeneralFailure,
+                      QStringLiteral("Cannot open database \"%1\": %2").arg(databaseName, text));
+    }
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    sqlite3_extended_result_codes(m_db, 1);
+    auto *collator = new QCollator(QLocale(QLocale::English));
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    sqlite3_create_collation_v2(m_db, "twnocase", SQLITE_UTF8, collator, compareNoCase, destroyCollator);
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<Cursor> SqliteConnection::query(const QString &sql, const QVariantList &params)
+{
+    return std::make_unique<SqliteCursor>(m_db, sql, params);
+}
+
+CommandResult SqliteConnection::execute(const QString &sql, const QVariantList &params)
+{
+    auto cursor = std::make_unique<SqliteCursor>(m_db, sql, params);
+    CommandResult result;
+    if (cursor->columnCount() > 0) {
+        result.rows = std::move(cursor);
+        return result;
+    }
+    cursor->next();
+    result.recordsAffected = sqlite3_changes64(m_db);
+    return result;
+}
+
+void SqliteConnection::executeScript(const QString &sql)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw DbError(sqlite3_extended_errcode(m_db), text);
+    }
+}
+
+QStringList SqliteConnection::primaryKeyColumns(const QString &table)
+{
+    // table_info lists the columns in table order with their key position.
+    const bool exists = [&] {
+        SqliteCursor c(m_db, QStringLiteral("select 1 from sqlite_master where type='table' and name=? collate nocase"),
+                       {table});
+        return c.next();
+    }();
+    if (!exists)
+        throw DbError(errc::StatementFailed, QStringLiteral("There is no table named %1.").arg(table));
+    QStringList keys;
+    SqliteCursor c(m_db, QStringLiteral("select name, pk from pragma_table_info(?) order by cid"), {table});
+    while (c.next())
+        if (QByteArrayView(c.text(1)) != "0")
+            keys << QString::fromUtf8(c.text(0));
+    return keys;
+}
+
+std::vector<ProcedureParameter> SqliteConnection::procedureParameters(const QString &procedure)
+{
+    throw DbError(errc::NotSupported,
+                  QStringLiteral("The embedded database has no stored procedures (%1).").arg(procedure));
+}
+
+ProcedureResult SqliteConnection::callProcedure(const QString &procedure, const QVariantList &)
+{
+    throw DbError(errc::NotSupported,
+                  QStringLiteral("The embedded database has no stored procedures (%1).").arg(procedure));
+}
+
+}  // namespace tw::db

@@ -1,0 +1,222 @@
+#include "registry/registryapi.h"
+
+#include "platform/error.h"
+
+#include <QtEndian>
+
+namespace tw::registry {
+
+namespace {
+
+constexpr long kRegistryError = 1001;
+
+QString textFromBytes(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes.endsWith('\0') ? bytes.left(bytes.size() - 1) : bytes);
+}
+
+qint32 dwordFromBytes(const QByteArray &bytes)
+{
+    char buffer[4] = {0, 0, 0, 0};
+    std::copy_n(bytes.constData(), std::min<qsizetype>(bytes.size(), 4), buffer);
+    return qFromLittleEndian<qint32>(buffer);
+}
+
+QByteArray bytesFromDword(qint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<qint32>(value, bytes.data());
+    return bytes;
+}
+
+std::optional<qint32> toDword(const RegData &data)
+{
+    if (const auto *i = std::get_if<qint32>(&data))
+        return *i;
+    if (const auto *s = std::get_if<QString>(&data)) {
+        bool ok = false;
+        const qint64 v = s->trimmed().toLongLong(&ok);
+        if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<quint32>::max())
+            return std::nullopt;
+        return qint32(quint32(v));
+    }
+    const auto &bytes = std::get<QByteArray>(data);
+    if (bytes.size() != 4)
+        return std::nullopt;
+    return dwordFromBytes(bytes);
+}
+
+QString toText(const RegData &data)
+{
+    if (const auto *i = std::get_if<qint32>(&data))
+        return QString::number(*i);
+    if (const auto *b = std::get_if<QByteArray>(&data))
+        return QString::fromUtf8(*b);
+    return std::get<QString>(data);
+}
+
+QByteArray toBytes(const RegData &data)
+{
+    if (const auto *i = std::get_if<qint32>(&data))
+        return bytesFromDword(*i);
+    if (const auto *s = std::get_if<QString>(&data))
+        return s->toUtf8();
+    return std::get<QByteArray>(data);
+}
+
+}  // namespace
+
+bool RegistryAPI::KeyExists(Root root, const QString &path) const
+{
+    const auto names = splitKeyPath(path);
+    try {
+        return names && m_store.keyExists(root, *names);
+    } catch (const StoreError &) {
+        return false;
+    }
+}
+
+bool RegistryAPI::CreateKey(Root root, const QString &path)
+{
+    const auto names = splitKeyPath(path);
+    try {
+        if (names)
+            return m_store.createKey(root, *names);
+    } catch (const StoreError &) {
+    }
+    throw Error(kRegistryError, u"Unable to create the registry key"_qs);
+}
+
+void RegistryAPI::DeleteKey(Root root, const QString &path)
+{
+    const auto names = splitKeyPath(path);
+    try {
+        if (names)
+            m_store.deleteKey(root, *names);
+    } catch (const StoreError &) {
+    }
+}
+
+RegData RegistryAPI::ReadValue(Root root, const QString &path, const QString &name, int type,
+                               const RegData &defaultValue) const
+{
+    const auto names = splitKeyPath(path);
+    if (!names)
+        return defaultValue;
+    if (type != REG_SZ && type != REG_BINARY && type != REG_DWORD) {
+        // Only a key that opens gets as far as looking at the type.
+        if (KeyExists(root, path))
+            throw Error(kRegistryError, u"Unsupported value type"_qs);
+        return defaultValue;
+    }
+    std::optional<StoredValue> stored;
+    try {
+        stored = m_store.value(root, *names, name);
+    } catch (const StoreError &) {
+        return defaultValue;
+    }
+    if (!stored)
+        return defaultValue;
+    switch (type) {
+    case REG_SZ:
+        return textFromBytes(stored->data);
+    case REG_BINARY:
+        return stored->data;
+    default:
+        // More than a DWORD holds does not fit its buffer: the read fails.
+        if (stored->data.size() > 4)
+            return defaultValue;
+        return dwordFromBytes(stored->data);
+    }
+}
+
+void RegistryAPI::WriteValue(Root root, const QString &path, const QString &name, int type, const RegData &data)
+{
+    const auto names = splitKeyPath(path);
+    if (!names)
+        return;
+    QByteArray bytes;
+    switch (type) {
+    case REG_SZ:
+        bytes = toText(data).toUtf8().append('\0');
+        break;
+    case REG_BINARY:
+        bytes = toBytes(data);
+        break;
+    case REG_DWORD:
+        if (const auto dword = toDword(data))
+            bytes = bytesFromDword(*dword);
+        else
+            return;
+        break;
+    default:
+        return;
+    }
+    try {
+        m_store.setValue(root, *names, name, quint32(type), bytes);
+    } catch (const StoreError &) {
+    }
+}
+
+void RegistryAPI::DeleteValue(Root root, const QString &path, const QString &name)
+{
+    const auto names = splitKeyPath(path);
+    try {
+        if (names)
+            m_store.deleteValue(root, *names, name);
+    } catch (const StoreError &) {
+    }
+}
+
+std::optional<QStringList> RegistryAPI::EnumSubKeys(Root root, const QString &path) const
+{
+    const auto names = splitKeyPath(path);
+    if (!names)
+        return std::nullopt;
+    try {
+        return m_store.subKeyNames(root, *names);
+    } catch (const StoreError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QList<RegValue>> RegistryAPI::EnumValues(Root root, const QString &path) const
+{
+    const auto names = splitKeyPath(path);
+    if (!names)
+        return std::nullopt;
+    std::optional<QList<StoredValue>> stored;
+    try {
+        stored = m_store.values(root, *names);
+    } catch (const StoreError &) {
+        return std::nullopt;
+    }
+    if (!stored)
+        return std::nullopt;
+    QList<RegValue> out;
+    out.reserve(stored->size());
+    for (const StoredValue &v : *stored) {
+        if (v.type == REG_SZ)
+            out.append({v.name, textFromBytes(v.data)});
+        else if (v.type == REG_DWORD && v.data.size() >= 4)
+            out.append({v.name, dwordFromBytes(v.data)});
+        else
+            out.append({v.name, v.data});
+    }
+    return out;
+}
+
+void RegistryAPI::DeleteKeyTree(Root root, const QString &path)
+{
+    // One transaction for the whole branch: a key that resists deletion (the
+    // store cannot be written) leaves the branch as it was, and nothing can
+    // make this loop.
+    const auto names = splitKeyPath(path);
+    try {
+        if (names)
+            m_store.deleteTree(root, *names);
+    } catch (const StoreError &) {
+    }
+}
+
+}  // namespace tw::registry

@@ -1,0 +1,99 @@
+// The main window started offscreen on a sample folder.
+#include "app/mainwindow.h"
+#include "platform/db/connectionresolver.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/registry/registrystore.h"
+#include "registry/registryapi.h"
+#include "support/fakes.h"
+#include "support/scripteddialogs.h"
+#include "support/sqlitefixture.h"
+
+#include <QAction>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+class MainWindowStart : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    registry::RegistryStore store{dir.filePath(u"registry.db"_qs)};
+    registry::RegistryAPI registry{store};
+    test::MemorySettings settings;
+    test::ScriptedDialogs dialogs;
+    test::SampleFolder sample{u"create table Subscriber (SubscriberObjectID text primary key);"
+                              "create table CallHandler (CallHandlerObjectID text primary key);"
+                              "create table conflict_CallHandler (x int);"_qs};
+    db::ConnectionResolver resolver{{sample.path(), u"HOST1"_qs}};
+    int endedWith = -1;
+
+    std::unique_ptr<MainWindow> open(quint32 version, quint32 build, const QString &arguments)
+    {
+        const QString key = u"SOFTWARE\\Nimbrel"_qs;
+        registry.CreateKey(registry::Root::LocalMachine, key);
+        registry.WriteValue(registry::Root::LocalMachine, key, u"Version Number"_qs, registry::REG_DWORD,
+                            qint32(version));
+        registry.WriteValue(registry::Root::LocalMachine, key, u"Build Number"_qs, registry::REG_DWORD,
+                            qint32(build));
+        auto window = std::make_unique<MainWindow>(
+            AppServices{resolver, registry, settings, dialogs, dir.path(), arguments, u"HOST1"_qs},
+            [this](int code) { endedWith = code; });
+        window->session().runStartup();
+        return window;
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindowStart, ShowsTheTableListWithRowOneCurrent)
+{
+    auto w = open(0x00040000, 0x00030078, {});
+    EXPECT_EQ(w->windowTitle(), u"Halvex Zorva Tramwick"_qs);
+    ASSERT_EQ(w->tablesModel()->rowCount(), 2);
+    EXPECT_EQ(w->tablesModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"Table Name"_qs);
+    EXPECT_EQ(w->tablesModel()->cellText(0, 0), u"CallHandler"_qs);
+    EXPECT_EQ(w->tablesModel()->cellText(1, 0), u"Subscriber"_qs);
+    EXPECT_EQ(w->gridTables()->currentIndex().row(), 0);
+
+    EXPECT_FALSE(w->action(u"mnuShowZorvaDB"_qs)->isVisible());
+    EXPECT_FALSE(w->action(u"mnuShowPellmarDB"_qs)->isVisible());
+    EXPECT_TRUE(w->action(u"mnuUseViews"_qs)->isEnabled());
+    EXPECT_TRUE(w->action(u"mnuUseTables"_qs)->isChecked());
+
+    // Either entry flips the mode; the views list is empty here, and says so.
+    dialogs.shown.clear();
+    w->action(u"mnuUseTables"_qs)->trigger();
+    EXPECT_TRUE(w->action(u"mnuUseViews"_qs)->isChecked());
+    EXPECT_FALSE(w->action(u"mnuUseTables"_qs)->isChecked());
+    EXPECT_EQ(w->tablesModel()->rowCount(), 0);
+    EXPECT_TRUE(dialogs.messages().value(0).startsWith(u"(error):3021 "_qs));
+}
+
+TEST_F(MainWindowStart, VersionAndCommandLineShapeTheMenus)
+{
+    auto w = open(0x00030001, 0x00010000, u"pellmar /named:SQL2"_qs);
+    EXPECT_TRUE(w->action(u"mnuShowZorvaDB"_qs)->isVisible());
+    EXPECT_TRUE(w->action(u"mnuShowZorvaDB"_qs)->isChecked());
+    EXPECT_FALSE(w->action(u"mnuUseViews"_qs)->isEnabled());
+    EXPECT_EQ(w->session().context().ConnectionString,
+              u"Driver={SQL Server};server=HOST1\\SQL2;database=ZorvaDb"_qs);
+}
+
+TEST_F(MainWindowStart, RefusesAnOldProductAndClosingBehavesLikeExit)
+{
+    auto old = open(0x00030000, 0x00090000, {});
+    EXPECT_EQ(dialogs.messages().value(0), u"This tool only runs on Zorva 3.1(1) servers or higher"_qs);
+    EXPECT_EQ(endedWith, 0);
+    EXPECT_EQ(settings.writes, 0);
+
+    endedWith = -1;
+    auto w = open(0x00040000, 0x00030078, {});
+    w->show();
+    w->close();
+    EXPECT_EQ(endedWith, 0);
+    EXPECT_EQ(settings.values.value(u"Config/ShowZorvaDB"_qs), u"True"_qs);
+    EXPECT_TRUE(settings.values.contains(u"Settings/MainWidth"_qs));
+}

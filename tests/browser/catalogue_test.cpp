@@ -1,0 +1,38 @@
+#include "browser/catalogue.h"
+
+#include <gtest/gtest.h>
+
+using namespace tw;
+using tw::db::DbKind;
+
+TEST(Catalogue, SqlServerStatementsNameTheChosenDatabase)
+{
+    EXPECT_EQ(catalogueStatement(DbKind::SqlServer, true, true).sql,
+              u"select name as 'Table Name' from Zorvadb.dbo.sysobjects where type ='u' and name not like "
+              "'conflict_%' order by name"_qs);
+    EXPECT_EQ(catalogueStatement(DbKind::SqlServer, false, true).sql,
+              u"select name as 'Table Name' from Zorvadb.dbo.sysobjects where type ='v' and name like 'vw_%' "
+              "order by name"_qs);
+    EXPECT_EQ(catalogueStatement(DbKind::SqlServer, true, false).sql,
+              u"select name as 'Table Name' from Pellmardb.dbo.sysobjects where type ='u' and name not like "
+              "'conflict_%' order by name"_qs);
+    EXPECT_EQ(catalogueStatement(DbKind::SqlServer, false, false).sql,
+              u"select name as 'Table Name' from Pellmardb.dbo.sysobjects where type ='v' and name like 'vw_%' "
+              "order by name"_qs);
+    // The stand-in server names its database through a bound value.
+    EXPECT_EQ(catalogueStatement(DbKind::MariaDb, true, false).params, QVariantList{u"Pellmardb"_qs});
+}
+
+TEST(Catalogue, PointsAConnectionAtAnotherDatabaseKeepingItsForm)
+{
+    const struct {
+        const char16_t *in, *out;
+    } cases[] = {
+        {u"Driver={SQL Server};server=;database=PellmarDb", u"Driver={SQL Server};server=;database=ZorvaDb"},
+        {u"Driver={SQL Server};server=H\\I;database=PellmarDB", u"Driver={SQL Server};server=H\\I;database=ZorvaDb"},
+        {u"Driver={MariaDB Unicode};Socket=/s;Database=PellmarDb;User=root;InitStmt=SET sql_mode='MSSQL'",
+         u"Driver={MariaDB Unicode};Socket=/s;Database=ZorvaDb;User=root;InitStmt=SET sql_mode='MSSQL'"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(withDatabase(QString::fromUtf16(c.in), u"ZorvaDb"_qs), QString::fromUtf16(c.out));
+}

@@ -1,0 +1,40 @@
+#include "platform/db/rowstore.h"
+
+#include <gtest/gtest.h>
+
+using tw::db::RowStore;
+
+TEST(RowStore, KeepsNullApartFromEmptyAndRoundTripsEveryCell)
+{
+    RowStore store({u"a"_qs, u"b"_qs, u"c"_qs});
+    const QByteArray longText(300000, 'x');  // longer than one varint byte, and than a chunk's tail
+    const QByteArray utf8 = QString::fromUtf8("Zähler ☎").toUtf8();
+    store.appendRow({QByteArrayView(""), std::nullopt, QByteArrayView(utf8)});
+    store.appendRow({QByteArrayView(longText), QByteArrayView("0"), std::nullopt});
+    ASSERT_EQ(store.rowCount(), 2);
+
+    EXPECT_FALSE(store.isNull(0, 0));
+    EXPECT_EQ(store.text(0, 0), QString());
+    EXPECT_TRUE(store.isNull(0, 1));
+    EXPECT_EQ(store.text(0, 1), QString());  // NULL reads as empty text
+    EXPECT_EQ(store.text(0, 2), QString::fromUtf8("Zähler ☎"));
+    EXPECT_EQ(store.cell(1, 0)->size(), longText.size());
+    EXPECT_EQ(store.text(1, 1), u"0"_qs);
+    EXPECT_TRUE(store.isNull(1, 2));
+}
+
+TEST(RowStore, ManyRowsAcrossChunksStayAddressable)
+{
+    RowStore store({u"id"_qs, u"text"_qs});
+    const QByteArray filler(1000, 'y');
+    for (int i = 0; i < 20000; ++i) {  // about 20 MB: several chunks
+        const QByteArray id = QByteArray::number(i);
+        store.appendRow({QByteArrayView(id), i % 7 == 0 ? std::nullopt : std::optional(QByteArrayView(filler))});
+    }
+    for (int i : {0, 4095, 4096, 4197, 12345, 19999}) {
+        EXPECT_EQ(store.text(i, 0), QString::number(i));
+        EXPECT_EQ(store.isNull(i, 1), i % 7 == 0) << i;
+    }
+    EXPECT_FALSE(store.cell(20000, 0).has_value());
+    EXPECT_FALSE(store.cell(0, 2).has_value());
+}

@@ -1,0 +1,63 @@
+#include "platform/odbc/odbcdiagnostics.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::db {
+namespace {
+
+struct MappingCase {
+    const char *name;
+    std::vector<OdbcDiagnostic> records;
+    OdbcStage stage;
+    long expected;
+};
+
+class OdbcErrorMapping : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(OdbcErrorMapping, Number)
+{
+    const MappingCase &c = GetParam();
+    EXPECT_EQ(makeOdbcError(c.records, c.stage, u"context"_qs).number(), c.expected);
+}
+
+const MappingCase mappingCases[] = {
+    {"MariaDbAccessDenied", {{u"28000"_qs, 1045, u"Access denied for user 'x'@'localhost'"_qs}},
+     OdbcStage::Connect, errc::GeneralFailure},
+    {"MariaDbSocketLoginRefused", {{u"HY000"_qs, 1698, u"Access denied for user 'x'@'localhost'"_qs}},
+     OdbcStage::Connect, errc::GeneralFailure},
+    {"MariaDbUnknownDatabase", {{u"42000"_qs, 1049, u"Unknown database 'nope'"_qs}}, OdbcStage::Connect,
+     errc::GeneralFailure},
+    {"MariaDbNoAccessToDatabase", {{u"42000"_qs, 1044, u"Access denied to database"_qs}}, OdbcStage::Connect,
+     errc::GeneralFailure},
+    {"SqlServerLoginFailedAfterGenericRecord",
+     {{u"08001"_qs, 0, u"Unable to connect to data source"_qs}, {u"28000"_qs, 18456, u"Login failed"_qs}},
+     OdbcStage::Connect, errc::GeneralFailure},
+    {"SqlServerCannotOpenDatabase", {{u"08004"_qs, 4060, u"Cannot open database \"ZorvaDb\""_qs}},
+     OdbcStage::Connect, errc::GeneralFailure},
+    {"UnreachableSqlServerKeepsNumber",
+     {{u"08001"_qs, 0, u"Unable to connect to data source"_qs},
+      {u"08S01"_qs, 20009, u"Unable to connect: Adaptive Server is unavailable"_qs}},
+     OdbcStage::Connect, 20009},
+    {"UnreachableMariaDbKeepsNumber", {{u"HY000"_qs, 2002, u"Can't connect to local server through socket"_qs}},
+     OdbcStage::Connect, 2002},
+    {"DriverMissingIsNoRefusal", {{u"IM002"_qs, 0, u"Data source name not found"_qs}}, OdbcStage::Connect,
+     errc::StatementFailed},
+    {"RefusalNumbersMeanNothingAfterConnect", {{u"42000"_qs, 1044, u"Access denied to database"_qs}},
+     OdbcStage::Statement, 1044},
+    {"SyntaxError", {{u"42000"_qs, 1064, u"You have an error in your SQL syntax"_qs}}, OdbcStage::Statement, 1064},
+    {"NoRecords", {}, OdbcStage::Statement, errc::StatementFailed},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OdbcErrorMapping, ::testing::ValuesIn(mappingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(OdbcErrorText, ListsEveryRecordWithItsState)
+{
+    const DbError e = makeOdbcError({{u"08001"_qs, 0, u"Unable to connect\n"_qs}, {u"28000"_qs, 18456, u"Login failed"_qs}},
+                                    OdbcStage::Connect, u"context"_qs);
+    EXPECT_EQ(e.description(), u"[08001] Unable to connect\n[28000] Login failed"_qs);
+    EXPECT_EQ(makeOdbcError({}, OdbcStage::Statement, u"SQLFetch failed."_qs).description(), u"SQLFetch failed."_qs);
+}
+
+}  // namespace
+}  // namespace tw::db

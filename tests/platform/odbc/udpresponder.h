@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace tw::test {
+
+// A UDP server on 127.0.0.1 (ephemeral port) that answers every datagram
+// with a fixed list of replies, or stays silent when the list is empty.
+class UdpResponder {
+public:
+    explicit UdpResponder(QList<QByteArray> replies);
+    ~UdpResponder();
+
+    quint16 port() const { return m_port; }
+    // The last request received.
+    QByteArray lastRequest() const;
+    int requests() const { return m_requests; }
+
+private:
+    void run();
+
+    int m_fd = -1;
+    quint16 m_port = 0;
+    QList<QByteArray> m_replies;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_requests{0};
+    QByteArray m_lastRequest;
+    mutable std::mutex m_mutex;
+    std::thread m_thread;
+};
+
+}  // namespace tw::test

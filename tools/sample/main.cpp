@@ -1,0 +1,77 @@
+// tramwick-sample: builds the sample databases the browser is developed and
+// tested against.
+#include "platform/error.h"
+#include "sample/targets.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr const char *Usage =
+    "usage: tramwick-sample [--sqlite DIR] [--odbc CONNECTION-STRING] [--large N]\n"
+    "\n"
+    "Builds the sample databases ZorvaDb and PellmarDb, the same content every time.\n"
+    "\n"
+    "  --sqlite DIR    write DIR/ZorvaDb.sqlite and DIR/PellmarDb.sqlite\n"
+    "                  (each replaces an existing file only when complete)\n"
+    "  --odbc STRING   load both databases into the MariaDB server the ODBC\n"
+    "                  connection string reaches, replacing an earlier load\n"
+    "  --large N       also create the table CallDetailRecord with N rows in ZorvaDb\n"
+    "  --help          show this text\n";
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "tramwick-sample: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString sqliteFolder;
+    QString odbc;
+    qint64 large = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == u"--help" || a == u"-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (a != u"--sqlite" && a != u"--odbc" && a != u"--large")
+            return fail(u"unknown argument \""_qs + a + u"\" (see --help)"_qs);
+        if (i + 1 >= args.size() || args[i + 1].isEmpty())
+            return fail(a + u" needs a value (see --help)"_qs);
+        const QString value = args[++i];
+        if (a == u"--sqlite") {
+            sqliteFolder = value;
+        } else if (a == u"--odbc") {
+            odbc = value;
+        } else {
+            bool ok = false;
+            large = value.toLongLong(&ok);
+            if (!ok || large < 0)
+                return fail(u"--large needs a row count of 0 or more, not \""_qs + value + u'"');
+        }
+    }
+    if (sqliteFolder.isEmpty() && odbc.isEmpty()) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    try {
+        if (!sqliteFolder.isEmpty())
+            tw::sample::writeSqliteFiles(sqliteFolder, large);
+        if (!odbc.isEmpty())
+            tw::sample::loadMariaDb(odbc, large);
+    } catch (const tw::Error &e) {
+        return fail(u"error "_qs + QString::number(e.number()) + u": "_qs + e.description());
+    } catch (const std::exception &e) {
+        return fail(QString::fromLocal8Bit(e.what()));
+    }
+    return 0;
+}

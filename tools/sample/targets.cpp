@@ -1,0 +1,76 @@
+#include "sample/targets.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/odbc/odbcconnection.h"
+#include "platform/sqlite/sqliteconnection.h"
+#include "sample/sample.h"
+#include "sample/writer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace tw::sample {
+
+namespace {
+
+void writeSqliteFile(const QString &folder, const Database &database, qint64 callDetailRows)
+{
+    const QString target = QDir(folder).filePath(database.name + u".sqlite"_qs);
+    const QString temp = QDir(folder).filePath(u"."_qs + database.name + u".sqlite."_qs
+                                               + QString::number(QCoreApplication::applicationPid()) + u".tmp"_qs);
+    QFile::remove(temp);
+    try {
+        {
+            db::SqliteConnection c(temp, database.name, db::SqliteConnection::Open::CreateIfMissing);
+            // A file nobody reads before the rename needs no journal.
+            c.execute(u"PRAGMA journal_mode=OFF"_qs);
+            c.execute(u"PRAGMA synchronous=OFF"_qs);
+            c.execute(u"BEGIN"_qs);
+            WriteOptions options;
+            options.callDetailRows = callDetailRows;
+            writeDatabase(c, database, options);
+            c.execute(u"COMMIT"_qs);
+        }
+        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+            throw db::DbError(db::errc::GeneralFailure,
+                              QStringLiteral("Cannot replace %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+}
+
+}  // namespace
+
+void writeSqliteFiles(const QString &folder, qint64 callDetailRows)
+{
+    if (!QDir().mkpath(folder))
+        throw db::DbError(db::errc::GeneralFailure, QStringLiteral("Cannot create the folder %1.").arg(folder));
+    writeSqliteFile(folder, zorvaDatabase(), callDetailRows);
+    writeSqliteFile(folder, pellmarDatabase(), 0);
+}
+
+void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows)
+{
+    const auto c = db::openOdbc(odbcConnectionString, db::DbKind::MariaDb);
+    WriteOptions options;
+    options.dropExisting = true;
+    options.withProcedures = true;
+    options.wrapInserts = true;
+    options.maxParameters = 4000;
+    const Database databases[] = {zorvaDatabase(), pellmarDatabase()};
+    for (const Database &database : databases) {
+        const QString name = db::quoteIdentifier(db::DbKind::MariaDb, database.name);
+        c->execute(u"CREATE DATABASE IF NOT EXISTS "_qs + name);
+        c->execute(u"USE "_qs + name);
+        options.callDetailRows = database.name == u"ZorvaDb" ? callDetailRows : 0;
+        writeDatabase(*c, database, options);
+    }
+    c->execute(u"USE "_qs + db::quoteIdentifier(db::DbKind::MariaDb, c->databaseName()));
+}
+
+}  // namespace tw::sample
