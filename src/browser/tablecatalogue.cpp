@@ -6,6 +6,7 @@
 #include "browser/datadictionary.h"
 #include "browser/servercontext.h"
 #include "platform/db/connection.h"
+#include "platform/db/connectionstring.h"
 #include "platform/db/dbclient.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dialogs.h"
@@ -29,7 +30,7 @@ TableCatalogue::TableCatalogue(ServerContext &context, db::DbClient &client, Dat
 void TableCatalogue::report(const Error &error)
 {
     m_dialogs.message(formErrorText(error, u"InitalizeDB", u"frmMain") + u".  Using connection string="
-                          + m_context.ConnectionString,
+                          + db::ConnectionString::masked(m_context.ConnectionString),
                       QString());
 }
 

@@ -184,6 +184,15 @@ TEST_F(Startup, UnreachableServerReportsEachFailingStepAndShowsEmptyGrids)
     EXPECT_EQ(view.tableViewLoads, 1);
 }
 
+TEST_F(Startup, APasswordNeverReachesAMessage)
+{
+    ASSERT_TRUE(start({}, false, u"Driver={SQL Server};server=;database=Gone;UID=sa;PWD=Secr3t"_qs));
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    for (const QString &m : dialogs.messages())
+        EXPECT_FALSE(m.contains(u"Secr3t"_qs)) << m.toStdString();
+    EXPECT_TRUE(dialogs.messages().first().endsWith(u"database=Gone;UID=sa;PWD=****"_qs));
+}
+
 TEST_F(Startup, DictionaryProblemsAreReportedButLeaveTheListUsable)
 {
     QFile xml(dir.filePath(u"ZorvaDataDictionary.xml"_qs));

@@ -14,14 +14,15 @@
 namespace tw::db {
 namespace {
 
-// Runs against the private MariaDB server of the test fixture.
+// Runs against the private MariaDB server of the test fixture, in a database
+// of its own, so the sample databases other tests read stay as loaded.
 class OdbcMariaDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_odbc = test::mariadbConnectionString();
-        if (m_odbc.isEmpty())
-            GTEST_SKIP() << "no test server (TRAMWICK_MARIADB_SOCKET is not set)";
+        openOdbc(test::mariadbConnectionString(), DbKind::MariaDb)
+            ->execute(u"CREATE DATABASE IF NOT EXISTS OdbcTest"_qs);
+        m_odbc = test::mariadbConnectionString(u"OdbcTest"_qs);
         db = openOdbc(m_odbc, DbKind::MariaDb);
     }
 
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(OdbcMariaDb, DatabaseNameAsOpened)
 {
-    EXPECT_EQ(db->databaseName(), u"ZorvaDb"_qs);
+    EXPECT_EQ(db->databaseName(), u"OdbcTest"_qs);
     EXPECT_EQ(db->kind(), DbKind::MariaDb);
 }
 

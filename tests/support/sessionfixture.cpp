@@ -1,0 +1,24 @@
+#include "support/sessionfixture.h"
+
+namespace tw::test {
+
+SessionFixture::SessionFixture(const QString &sampleFolder, quint32 versionNumber, quint32 buildNumber)
+    : resolver({sampleFolder, QStringLiteral("HOST1")})
+{
+    const QString key = QStringLiteral("SOFTWARE\\Nimbrel");
+    registry.CreateKey(registry::Root::LocalMachine, key);
+    registry.WriteValue(registry::Root::LocalMachine, key, QStringLiteral("Version Number"), registry::REG_DWORD,
+                        qint32(versionNumber));
+    registry.WriteValue(registry::Root::LocalMachine, key, QStringLiteral("Build Number"), registry::REG_DWORD,
+                        qint32(buildNumber));
+}
+
+bool SessionFixture::start(const QString &arguments, const QString &connectionString)
+{
+    session = std::make_unique<MainSession>(
+        AppServices{resolver, registry, settings, dialogs, dir.path(), arguments, QStringLiteral("HOST1")}, view);
+    session->context().ConnectionString = connectionString;
+    return session->runStartup();
+}
+
+}  // namespace tw::test
