@@ -7,6 +7,7 @@
 #include "registry/registryapi.h"
 #include "support/fakes.h"
 #include "support/scripteddialogs.h"
+#include "support/sessionfixture.h"
 #include "support/sqlitefixture.h"
 
 #include <QFile>
@@ -49,12 +50,7 @@ protected:
 
     void setVersion(quint32 versionNumber, quint32 buildNumber)
     {
-        const QString key = u"SOFTWARE\\Nimbrel\\"_qs;
-        registry.CreateKey(registry::Root::LocalMachine, key);
-        registry.WriteValue(registry::Root::LocalMachine, key, u"Version Number"_qs, registry::REG_DWORD,
-                            qint32(versionNumber));
-        registry.WriteValue(registry::Root::LocalMachine, key, u"Build Number"_qs, registry::REG_DWORD,
-                            qint32(buildNumber));
+        test::writeProductVersion(registry, versionNumber, buildNumber);
     }
 
     bool start(const QString &arguments = {}, bool withPellmar = false, const QString &connectionString = {})

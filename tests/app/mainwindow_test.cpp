@@ -6,6 +6,7 @@
 #include "registry/registryapi.h"
 #include "support/fakes.h"
 #include "support/scripteddialogs.h"
+#include "support/sessionfixture.h"
 #include "support/sqlitefixture.h"
 
 #include <QAction>
@@ -32,12 +33,7 @@ protected:
 
     std::unique_ptr<MainWindow> open(quint32 version, quint32 build, const QString &arguments)
     {
-        const QString key = u"SOFTWARE\\Nimbrel"_qs;
-        registry.CreateKey(registry::Root::LocalMachine, key);
-        registry.WriteValue(registry::Root::LocalMachine, key, u"Version Number"_qs, registry::REG_DWORD,
-                            qint32(version));
-        registry.WriteValue(registry::Root::LocalMachine, key, u"Build Number"_qs, registry::REG_DWORD,
-                            qint32(build));
+        test::writeProductVersion(registry, version, build);
         auto window = std::make_unique<MainWindow>(
             AppServices{resolver, registry, settings, dialogs, dir.path(), arguments, u"HOST1"_qs},
             [this](int code) { endedWith = code; });

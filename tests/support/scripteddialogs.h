@@ -32,6 +32,9 @@ public:
     std::optional<QString> chooseOpenFile(const FileRequest &request) override;
 
     FileRequest lastFileRequest;
+
+private:
+    std::optional<QString> nextFile(const QString &kind, const FileRequest &request);
 };
 
 }  // namespace tw::test

@@ -2,8 +2,7 @@
 
 namespace tw::test {
 
-SessionFixture::SessionFixture(const QString &sampleFolder, quint32 versionNumber, quint32 buildNumber)
-    : resolver({sampleFolder, QStringLiteral("HOST1")})
+void writeProductVersion(registry::RegistryAPI &registry, quint32 versionNumber, quint32 buildNumber)
 {
     const QString key = QStringLiteral("SOFTWARE\\Nimbrel");
     registry.CreateKey(registry::Root::LocalMachine, key);
@@ -11,6 +10,12 @@ SessionFixture::SessionFixture(const QString &sampleFolder, quint32 versionNumbe
                         qint32(versionNumber));
     registry.WriteValue(registry::Root::LocalMachine, key, QStringLiteral("Build Number"), registry::REG_DWORD,
                         qint32(buildNumber));
+}
+
+SessionFixture::SessionFixture(const QString &sampleFolder, quint32 versionNumber, quint32 buildNumber)
+    : resolver({sampleFolder, QStringLiteral("HOST1")})
+{
+    writeProductVersion(registry, versionNumber, buildNumber);
 }
 
 bool SessionFixture::start(const QString &arguments, const QString &connectionString)

@@ -12,6 +12,9 @@
 
 namespace tw::test {
 
+// Writes the product's version values, as the product's installer does.
+void writeProductVersion(registry::RegistryAPI &registry, quint32 versionNumber, quint32 buildNumber);
+
 // A main session over a fake window, with its own registry (holding the
 // product version), settings and scripted dialogs.
 class SessionFixture {

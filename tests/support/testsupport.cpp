@@ -47,9 +47,9 @@ std::optional<QString> ScriptedDialogs::inputBox(const QString &prompt, const QS
     return answer;
 }
 
-std::optional<QString> ScriptedDialogs::chooseSaveFile(const FileRequest &request)
+std::optional<QString> ScriptedDialogs::nextFile(const QString &kind, const FileRequest &request)
 {
-    shown << u"save: "_qs + request.title;
+    shown << kind + u": " + request.title;
     titles << request.title;
     lastFileRequest = request;
     if (fileAnswers.empty()) {
@@ -61,18 +61,14 @@ std::optional<QString> ScriptedDialogs::chooseSaveFile(const FileRequest &reques
     return answer;
 }
 
+std::optional<QString> ScriptedDialogs::chooseSaveFile(const FileRequest &request)
+{
+    return nextFile(u"save"_qs, request);
+}
+
 std::optional<QString> ScriptedDialogs::chooseOpenFile(const FileRequest &request)
 {
-    shown << u"open: "_qs + request.title;
-    titles << request.title;
-    lastFileRequest = request;
-    if (fileAnswers.empty()) {
-        ADD_FAILURE() << "unexpected file chooser: " << request.title.toStdString();
-        return std::nullopt;
-    }
-    auto answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
+    return nextFile(u"open"_qs, request);
 }
 
 }  // namespace tw::test

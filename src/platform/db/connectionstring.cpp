@@ -4,10 +4,62 @@ namespace tw::db {
 
 namespace {
 
+// One "key=value" part of a connection string, with where it lies in the text.
+struct Part {
+    QString key;
+    QString value;          // braces removed, "}}" read as "}"
+    qsizetype valueBegin;   // the raw value, braces included
+    qsizetype valueEnd;
+    qsizetype end;          // past the ";" that ends the part
+    bool hasValue;
+};
+
+QList<Part> scan(QStringView text)
+{
+    QList<Part> parts;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype eq = text.indexOf(u'=', i);
+        const qsizetype semi = text.indexOf(u';', i);
+        if (eq < 0 || (semi >= 0 && semi < eq)) {
+            // A fragment without "=": a key with no value.
+            const qsizetype end = semi < 0 ? n : semi;
+            parts.append({text.mid(i, end - i).trimmed().toString(), {}, end, end, end + 1, false});
+            i = end + 1;
+            continue;
+        }
+        Part part{text.mid(i, eq - i).trimmed().toString(), {}, eq + 1, 0, 0, true};
+        qsizetype j = eq + 1;
+        if (j < n && text[j] == u'{') {
+            for (++j; j < n; ++j) {
+                if (text[j] == u'}') {
+                    if (j + 1 < n && text[j + 1] == u'}') {
+                        part.value += u'}';
+                        ++j;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                part.value += text[j];
+            }
+            const qsizetype end = text.indexOf(u';', j);
+            part.valueEnd = end < 0 ? n : end;
+        } else {
+            part.valueEnd = semi < 0 ? n : semi;
+            part.value = text.mid(j, part.valueEnd - j).toString();
+        }
+        part.end = part.valueEnd + 1;
+        i = part.end;
+        parts.append(part);
+    }
+    return parts;
+}
+
 bool isPasswordKey(QStringView key)
 {
-    const QString k = key.trimmed().toString().toLower();
-    return k == u"pwd" || k == u"password";
+    return key.compare(u"pwd", Qt::CaseInsensitive) == 0 || key.compare(u"password", Qt::CaseInsensitive) == 0;
 }
 
 bool needsBraces(QStringView value)
@@ -21,47 +73,9 @@ bool needsBraces(QStringView value)
 ConnectionString ConnectionString::parse(QStringView text)
 {
     ConnectionString out;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const qsizetype eq = text.indexOf(u'=', i);
-        const qsizetype semi = text.indexOf(u';', i);
-        if (eq < 0 || (semi >= 0 && semi < eq)) {
-            // A fragment without "=": keep it as a key with no value.
-            const qsizetype end = semi < 0 ? n : semi;
-            const QString key = text.mid(i, end - i).trimmed().toString();
-            if (!key.isEmpty())
-                out.m_pairs.append({key, QString()});
-            i = end + 1;
-            continue;
-        }
-        const QString key = text.mid(i, eq - i).trimmed().toString();
-        qsizetype j = eq + 1;
-        QString value;
-        if (j < n && text[j] == u'{') {
-            // Braced value: "}}" stands for one "}".
-            ++j;
-            while (j < n) {
-                if (text[j] == u'}') {
-                    if (j + 1 < n && text[j + 1] == u'}') {
-                        value += u'}';
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                value += text[j++];
-            }
-            const qsizetype end = text.indexOf(u';', j);
-            i = end < 0 ? n : end + 1;
-        } else {
-            const qsizetype end = semi < 0 ? n : semi;
-            value = text.mid(j, end - j).toString();
-            i = end + 1;
-        }
-        out.m_pairs.append({key, value});
-    }
+    for (const Part &part : scan(text))
+        if (!part.key.isEmpty())
+            out.m_pairs.append({part.key, part.value});
     return out;
 }
 
@@ -110,47 +124,11 @@ QString ConnectionString::toString() const
 QString ConnectionString::masked(const QString &text)
 {
     // Masked in place, so the rest of the text reads exactly as written.
-    QString out;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const qsizetype eq = text.indexOf(u'=', i);
-        const qsizetype semi = text.indexOf(u';', i);
-        if (eq < 0 || (semi >= 0 && semi < eq)) {
-            const qsizetype end = semi < 0 ? n : semi + 1;
-            out += text.mid(i, end - i);
-            i = end;
-            continue;
-        }
-        const QStringView key = QStringView(text).mid(i, eq - i);
-        out += text.mid(i, eq - i + 1);
-        qsizetype j = eq + 1;
-        qsizetype valueEnd;
-        if (j < n && text[j] == u'{') {
-            valueEnd = j + 1;
-            while (valueEnd < n) {
-                if (text[valueEnd] == u'}') {
-                    if (valueEnd + 1 < n && text[valueEnd + 1] == u'}') {
-                        valueEnd += 2;
-                        continue;
-                    }
-                    ++valueEnd;
-                    break;
-                }
-                ++valueEnd;
-            }
-            const qsizetype s = text.indexOf(u';', valueEnd);
-            valueEnd = s < 0 ? n : s;
-        } else {
-            valueEnd = semi < 0 ? n : semi;
-        }
-        out += isPasswordKey(key) ? u"****"_qs : text.mid(j, valueEnd - j);
-        i = valueEnd;
-        if (i < n) {
-            out += u';';
-            ++i;
-        }
-    }
+    QString out = text;
+    const QList<Part> parts = scan(text);
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it)
+        if (it->hasValue && isPasswordKey(it->key))
+            out.replace(it->valueBegin, it->valueEnd - it->valueBegin, u"****"_qs);
     return out;
 }
 
