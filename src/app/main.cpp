@@ -58,10 +58,10 @@ int main(int argc, char *argv[])
         if (const auto code = tw::registry::runRegistryCommand(args, out, err))
             return *code;
     }
-    if (!options.sampleFolder.isEmpty() && !QDir(options.sampleFolder).exists()) {
+    // A missing folder is a server without databases: the window says so in
+    // its own words, and the terminal gets the reason.
+    if (!options.sampleFolder.isEmpty() && !QDir(options.sampleFolder).exists())
         std::fprintf(stderr, "tramwick: the sample folder %s does not exist\n", qPrintable(options.sampleFolder));
-        return 2;
-    }
 
     QApplication app(argc, argv);
     const tw::WorkStationInfo workstation;
@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
     tw::registry::RegistryStore store(tw::registry::RegistryStore::defaultPath());
     tw::registry::RegistryAPI registry(store);
     tw::QtSettingsStore settings;
-    tw::QtDialogs dialogs;
+    tw::QtDialogs dialogs(tw::MainSession::caption({}));
 
     tw::MainWindow window({resolver, registry, settings, dialogs, QCoreApplication::applicationDirPath(),
                            options.argumentText, workstation.ComputerName()});

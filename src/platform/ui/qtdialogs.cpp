@@ -9,12 +9,12 @@ namespace tw {
 
 void QtDialogs::message(const QString &text, const QString &title)
 {
-    QMessageBox::information(m_parent, title, text, QMessageBox::Ok);
+    QMessageBox::information(m_parent, titleOr(title), text, QMessageBox::Ok);
 }
 
 bool QtDialogs::askYesNo(const QString &text, const QString &title)
 {
-    return QMessageBox::question(m_parent, title, text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(m_parent, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -23,7 +23,7 @@ std::optional<QString> QtDialogs::inputBox(const QString &prompt, const QString 
                                            const QString &defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -2,14 +2,20 @@
 
 #include "platform/ui/dialogs.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace tw {
 
-// Dialogs shown with Qt's standard boxes, parented to a window.
+// Dialogs shown with Qt's standard boxes, parented to a window. A box
+// without a title of its own carries the program's name.
 class QtDialogs : public Dialogs {
 public:
-    explicit QtDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit QtDialogs(QString defaultTitle, QWidget *parent = nullptr)
+        : m_defaultTitle(std::move(defaultTitle)), m_parent(parent)
+    {
+    }
     void setParent(QWidget *parent) { m_parent = parent; }
 
     void message(const QString &text, const QString &title) override;
@@ -20,6 +26,9 @@ public:
     std::optional<QString> chooseOpenFile(const FileRequest &request) override;
 
 private:
+    QString titleOr(const QString &title) const { return title.isEmpty() ? m_defaultTitle : title; }
+
+    QString m_defaultTitle;
     QWidget *m_parent;
 };
 
