@@ -7,18 +7,21 @@ using tw::db::DbKind;
 
 TEST(Catalogue, SqlServerStatementsNameTheChosenDatabase)
 {
-    EXPECT_EQ(catalogueStatement(DbKind::SqlServer, true, true).sql,
-              u"select name as 'Table Name' from Zorvadb.dbo.sysobjects where type ='u' and name not like "
-              "'conflict_%' order by name"_qs);
-    EXPECT_EQ(catalogueStatement(DbKind::SqlServer, false, true).sql,
-              u"select name as 'Table Name' from Zorvadb.dbo.sysobjects where type ='v' and name like 'vw_%' "
-              "order by name"_qs);
-    EXPECT_EQ(catalogueStatement(DbKind::SqlServer, true, false).sql,
-              u"select name as 'Table Name' from Pellmardb.dbo.sysobjects where type ='u' and name not like "
-              "'conflict_%' order by name"_qs);
-    EXPECT_EQ(catalogueStatement(DbKind::SqlServer, false, false).sql,
-              u"select name as 'Table Name' from Pellmardb.dbo.sysobjects where type ='v' and name like 'vw_%' "
-              "order by name"_qs);
+    const struct {
+        bool useTables, zorva;
+        const char16_t *sql;
+    } cases[] = {
+        {true, true, u"select name as 'Table Name' from Zorvadb.dbo.sysobjects where type ='u' and name not like "
+                     u"'conflict_%' order by name"},
+        {false, true, u"select name as 'Table Name' from Zorvadb.dbo.sysobjects where type ='v' and name like "
+                      u"'vw_%' order by name"},
+        {true, false, u"select name as 'Table Name' from Pellmardb.dbo.sysobjects where type ='u' and name not like "
+                      u"'conflict_%' order by name"},
+        {false, false, u"select name as 'Table Name' from Pellmardb.dbo.sysobjects where type ='v' and name like "
+                       u"'vw_%' order by name"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(catalogueStatement(DbKind::SqlServer, c.useTables, c.zorva).sql, QString::fromUtf16(c.sql));
     // The stand-in server names its database through a bound value.
     EXPECT_EQ(catalogueStatement(DbKind::MariaDb, true, false).params, QVariantList{u"Pellmardb"_qs});
 }
