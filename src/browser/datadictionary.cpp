@@ -1,9 +1,29 @@
 #include "browser/datadictionary.h"
 
 #include <QFile>
-#include <pugixml.hpp>
 
 namespace tw {
+
+namespace {
+
+pugi::xml_node selectFirst(const pugi::xml_node &from, const char *query, pugi::xpath_variable_set &variables)
+{
+    if (!from)
+        return {};
+    try {
+        const pugi::xpath_query compiled(query, &variables);
+        return from.select_node(compiled).node();
+    } catch (const pugi::xpath_exception &) {
+        return {};
+    }
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+}  // namespace
 
 DataDictionary::DataDictionary() : m_document(std::make_unique<pugi::xml_document>()) {}
 
@@ -29,9 +49,74 @@ void DataDictionary::clear()
     m_document->reset();
 }
 
+pugi::xml_node DataDictionary::table(const QString &name) const
+{
+    pugi::xpath_variable_set variables;
+    variables.set("name", utf8(name).c_str());
+    return selectFirst(*m_document, "ZorvaDataDictionary/Table[@name=$name]", variables);
+}
+
+pugi::xml_node DataDictionary::storedProc(const QString &name) const
+{
+    pugi::xpath_variable_set variables;
+    variables.set("name", utf8(name).c_str());
+    return selectFirst(*m_document, "ZorvaDataDictionary/StoredProcs/StoredProc[@name=$name]", variables);
+}
+
+pugi::xml_node DataDictionary::param(const QString &procedure, const QString &parameter) const
+{
+    pugi::xpath_variable_set variables;
+    variables.set("proc", utf8(procedure).c_str());
+    variables.set("param", utf8(parameter).c_str());
+    return selectFirst(*m_document, "ZorvaDataDictionary/StoredProcs/StoredProc[@name=$proc]/Param[@name=$param]",
+                       variables);
+}
+
+pugi::xml_node dictionaryColumn(const pugi::xml_node &table, const QString &column)
+{
+    pugi::xpath_variable_set variables;
+    variables.set("name", utf8(column).c_str());
+    return selectFirst(table, "Column[@name=$name]", variables);
+}
+
+QString attributeText(const pugi::xml_node &node, const char *attribute)
+{
+    return QString::fromUtf8(node.attribute(attribute).value());
+}
+
+QString notesOf(const pugi::xml_node &node)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata)
+            continue;
+        const QString text = QString::fromUtf8(child.value()).trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
+
 QString dataDictionaryFileName(bool showZorvaDb)
 {
     return showZorvaDb ? QStringLiteral("ZorvaDataDictionary.xml") : QStringLiteral("PellmarDataDictionary.xml");
+}
+
+QString DictionaryTableName(const QString &listedName, bool useTables, bool showZorvaDb)
+{
+    if (useTables)
+        return listedName;
+    QString name = listedName.mid(3);
+    if (!showZorvaDb)
+        name.prepend(u"tbl_");
+    static const std::pair<const char16_t *, const char16_t *> spellings[] = {
+        {u"Subscriber_Global", u"GlobalSubscriber"},   {u"Location_Global", u"GlobalLocation"},
+        {u"Callhandler", u"CallHandler"},              {u"PersonalDList", u"PersonalDlist"},
+        {u"PersonalDListMember", u"PersonalDlistMember"},
+    };
+    for (const auto &[from, to] : spellings)
+        if (name == QStringView(from))
+            return QString::fromUtf16(to);
+    return name;
 }
 
 }  // namespace tw

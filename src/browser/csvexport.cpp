@@ -1,0 +1,123 @@
+#include "browser/csvexport.h"
+
+#include "platform/error.h"
+#include "platform/grid/gridcells.h"
+
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <array>
+#include <cstring>
+
+namespace tw::csv {
+
+namespace {
+
+// Lines gather in one buffer that goes to the device in blocks of about this size.
+constexpr qsizetype BlockSize = qsizetype(1) << 20;
+
+constexpr std::array<bool, 256> specialBytes()
+{
+    std::array<bool, 256> t{};
+    t[','] = t['"'] = t['\r'] = t['\n'] = true;
+    return t;
+}
+constexpr std::array<bool, 256> Special = specialBytes();
+
+Error fileError(const QFileDevice &file)
+{
+    if (file.error() == QFileDevice::ResourceError)
+        return Error(errc::DiskFull, QStringLiteral("Disk full"));
+    return Error(errc::FileAccess, QStringLiteral("Path/File access error"));
+}
+
+void writeBlock(QByteArray &buffer, QIODevice &device)
+{
+    if (buffer.isEmpty())
+        return;
+    if (device.write(buffer.constData(), buffer.size()) != buffer.size()) {
+        if (const auto *file = qobject_cast<const QFileDevice *>(&device))
+            throw fileError(*file);
+        throw Error(errc::FileAccess, QStringLiteral("Path/File access error"));
+    }
+    buffer.resize(0);  // keeps the capacity for the next block
+}
+
+}  // namespace
+
+bool needsQuotes(QByteArrayView utf8)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    for (qsizetype i = 0; i < utf8.size(); ++i)
+        if (Special[p[i]])
+            return true;
+    return false;
+}
+
+void quoteTail(QByteArray &out, qsizetype from)
+{
+    const qsizetype size = out.size() - from;
+    if (!needsQuotes(QByteArrayView(out.constData() + from, size)))
+        return;
+    const qsizetype quotes = QByteArrayView(out.constData() + from, size).count('"');
+    out.resize(out.size() + quotes + 2);
+    // Grows the field from its end backwards, so every byte moves once.
+    char *base = out.data() + from;
+    qsizetype src = size;
+    qsizetype dst = size + quotes + 2;
+    base[--dst] = '"';
+    while (src > 0) {
+        const char ch = base[--src];
+        base[--dst] = ch;
+        if (ch == '"')
+            base[--dst] = '"';
+    }
+    base[--dst] = '"';
+}
+
+void appendField(QByteArrayView utf8, QByteArray &out)
+{
+    const qsizetype from = out.size();
+    out.append(utf8);
+    quoteTail(out, from);
+}
+
+void writeGrid(const GridCells &grid, Rows rows, QIODevice &device)
+{
+    const int rowCount = grid.rows();
+    const int colCount = grid.cols();
+    QByteArray buffer;
+    buffer.reserve(BlockSize + BlockSize / 8);
+    for (int r = 0; r < rowCount; ++r) {
+        // The header row is always in the grid's window.
+        if (rows == Rows::Visible && r > 0 && !grid.rowIsVisible(r))
+            continue;
+        for (int c = 0; c < colCount; ++c) {
+            if (c > 0)
+                buffer.append(',');
+            const qsizetype from = buffer.size();
+            grid.appendUtf8(r, c, buffer);
+            quoteTail(buffer, from);
+        }
+        buffer.append(LineEnd, 2);
+        if (buffer.size() >= BlockSize)
+            writeBlock(buffer, device);
+    }
+    writeBlock(buffer, device);
+}
+
+void saveGrid(const GridCells &grid, Rows rows, const QString &fileName)
+{
+    if (!QFileInfo(fileName).absoluteDir().exists())
+        throw Error(errc::PathNotFound, QStringLiteral("Path not found"));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fileError(file);
+    // On a failure the unfinished file is discarded with `file`.
+    writeGrid(grid, rows, file);
+    if (!file.commit())
+        throw fileError(file);
+}
+
+}  // namespace tw::csv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+class QIODevice;
+
+namespace tw {
+
+class GridCells;
+
+// Comma-separated text as spreadsheets and CSV readers expect it: UTF-8
+// without a byte-order mark, CR LF after every line, and a field quoted when
+// it holds a comma, a double quote, CR or LF, with its quotes doubled. A NULL
+// cell is written like empty text, as the grid shows it.
+namespace csv {
+
+inline constexpr char LineEnd[] = "\r\n";
+
+// Numbers of the file failures, as the product's messages have always shown
+// them, so support engineers recognise them.
+namespace errc {
+inline constexpr long DiskFull = 61;
+inline constexpr long FileAccess = 75;  // "Path/File access error"
+inline constexpr long PathNotFound = 76;
+}  // namespace errc
+
+enum class Rows {
+    All,      // every row of the grid
+    Visible,  // the header row and the rows inside the grid's window
+};
+
+// Whether a field must be written between quotes.
+bool needsQuotes(QByteArrayView utf8);
+
+// Appends one field, quoted when it needs to be.
+void appendField(QByteArrayView utf8, QByteArray &out);
+
+// Quotes the field that occupies out[from..] in place, when it needs it.
+void quoteTail(QByteArray &out, qsizetype from);
+
+// Writes the grid, header row and row-header column included, one line per
+// row. Throws Error when the device does not take the bytes.
+void writeGrid(const GridCells &grid, Rows rows, QIODevice &device);
+
+// Writes the grid to a file. The file appears, or replaces an existing one,
+// only once it is complete, so a failed export leaves what was there before.
+// Throws Error with the number and text of the file failure.
+void saveGrid(const GridCells &grid, Rows rows, const QString &fileName);
+
+}  // namespace csv
+
+}  // namespace tw

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <utility>
+#include <vector>
+
+namespace pugi {
+class xml_node;
+}
+
+namespace tw {
+
+// Label lists of the description panes: a word is a label when it, with a
+// space after it, occurs anywhere in the list.
+inline constexpr QStringView TableInfoLabels = u" Table: Notes: Description: ";
+inline constexpr QStringView ColumnInfoLabels = u" Column: Datatype: Length: Description: Notes: ";
+
+// The table pane: the name, a blank line, then what the dictionary says.
+// Lines end with CR LF.
+QString tableInfoText(const QString &tableName, const pugi::xml_node &tableEntry);
+// The column pane; empty when the dictionary has no entry for the column.
+QString columnInfoText(const pugi::xml_node &columnEntry);
+
+// The stretches of a pane's text to colour as labels: (position, length)
+// with CR LF counting as two characters, words split at single spaces.
+std::vector<std::pair<int, int>> descriptionLabelRanges(QStringView text, QStringView labels);
+
+}  // namespace tw

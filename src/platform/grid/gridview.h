@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/grid/gridcells.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+namespace tw {
+
+namespace db {
+class RowStore;
+}
+class GridModel;
+
+// The one grid of the program: a table of text cells over compact storage.
+// Coordinates are the grid's own: row 0 is the header row, column 0 the
+// fixed row-header column, data from (1, 1). Reading a cell never moves the
+// current cell; writing the current row raises rowColChange() before it
+// returns. Moving or sorting changes the data's order, so cell coordinates
+// always mean what the user sees.
+class GridView : public QWidget, public GridCells {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget *parent = nullptr);
+    ~GridView() override;
+
+    GridModel *model() const;
+
+    // Binds a result: the header row gets the field names, then one row per
+    // record. Replaces rows, columns, frozen counts, bold and fill marks.
+    void bind(std::shared_ptr<const db::RowStore> rows);
+    // Setting 1 leaves only the header row (no data rows).
+    void setRows(int rows);
+    // Appends a row with the given texts (grids filled by hand).
+    void addRow(const QStringList &cells);
+    // For grids filled by hand: the header texts of columns 1..n.
+    void setHeaders(const QStringList &headers);
+
+    // GridCells
+    int rows() const override;
+    int cols() const override;
+    QString textMatrix(int row, int col) const override;
+    bool rowIsVisible(int row) const override;
+    void appendUtf8(int row, int col, QByteArray &out) const override;
+    void setTextMatrix(int row, int col, const QString &text);
+    bool isNull(int row, int col) const;
+
+    void setCellBold(int row, int col, bool bold);
+    bool cellBold(int row, int col) const;
+    // Fills the cell over a percentage of its width with the fill colour.
+    void setCellFill(int row, int col, int percent);
+    int cellFill(int row, int col) const;
+    QColor fillColor() const;
+
+    int row() const;  // current row (0 when there is none)
+    int col() const;
+    void setRow(int row);  // raises rowColChange() synchronously
+    void setCol(int col);
+
+    int topRow() const;  // first visible scrolling row
+    void setTopRow(int row);
+    int leftCol() const;  // first visible scrolling column
+    void setLeftCol(int col);
+    void showCell(int row, int col);
+
+    // The cell under the mouse pointer; -1 (or 0 for the header) off the data.
+    int mouseRow() const;
+    int mouseCol() const;
+
+    // Rows and columns after the fixed ones that do not scroll.
+    void setFrozenRows(int count);
+    int frozenRows() const;
+    void setFrozenCols(int count);
+    int frozenCols() const;
+
+    int colIndex(const QString &key) const;  // -1 when no column has that key
+    void setColKey(int col, const QString &key);
+    void setColHidden(int col, bool hidden);
+    void setColWidth(int col, int pixels);
+    int colWidth(int col) const;
+    void autoSize();  // fit widths to contents (sampled, so big grids stay fast)
+
+    void setRedraw(bool on);  // on again repaints once
+    void setEditable(bool editable);
+    bool editable() const;
+    void setToolTipText(const QString &text);  // the grid's own simple tooltip
+    QString toolTipText() const;
+    // Header clicks sort (with a direction mark); columns and rows can be dragged.
+    void setUserSortingAndMoving(bool on);
+
+Q_SIGNALS:
+    void rowColChange();
+    void mouseMove(int button, int shift, int x, int y);
+    void mouseDown(int button, int shift, int x, int y);  // button 1 left, 2 right
+    void mouseUp(int button, int shift, int x, int y);
+    void beforeEdit(int row, int col, bool *cancel);
+    void afterEdit(int row, int col);
+    void afterMoveColumn(int col, int position);
+    void afterMoveRow(int row, int position);
+    void afterSort();
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace tw
