@@ -15,7 +15,9 @@ namespace fmt = settingsformat;
 
 MainSession::MainSession(AppServices services, MainView &view)
     : m_services(std::move(services)), m_view(view),
-      m_catalogue(m_context, m_services.client, m_dictionary, m_services.dialogs, view, m_services.programFolder)
+      m_browser(m_context, m_services.client, m_dictionary),
+      m_catalogue(m_context, m_services.client, m_dictionary, m_browser, m_services.dialogs, view,
+                  m_services.programFolder)
 {
 }
 
@@ -152,12 +154,14 @@ void MainSession::flipTablesOrViews()
 void MainSession::setLockAlias(bool on)
 {
     m_menus.lockAlias = on;
+    syncMenus();
     m_view.loadTableView();
 }
 
 void MainSession::setLockObjectId(bool on)
 {
     m_menus.lockObjectId = on;
+    syncMenus();
     m_view.loadTableView();
 }
 
@@ -171,7 +175,7 @@ void MainSession::ExitProgram()
     SaveMainSettings();
     try {
         m_catalogue.closeTableList();
-        m_view.closeTableViewRecordSets();
+        m_browser.closeRecordSets();
     } catch (const Error &) {
         // Closing is best effort on the way out.
     }

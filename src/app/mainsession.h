@@ -3,6 +3,7 @@
 #include "app/mainview.h"
 #include "browser/datadictionary.h"
 #include "browser/servercontext.h"
+#include "browser/tablebrowser.h"
 #include "browser/tablecatalogue.h"
 
 #include <QString>
@@ -38,7 +39,10 @@ public:
     ServerContext &context() { return m_context; }
     const MainMenus &menus() const { return m_menus; }
     TableCatalogue &catalogue() { return m_catalogue; }
+    TableBrowser &tableBrowser() { return m_browser; }
+    LockOptions locks() const { return {m_menus.lockAlias, m_menus.lockObjectId}; }
     DataDictionary &dictionary() { return m_dictionary; }
+    Dialogs &dialogs() { return m_services.dialogs; }
 
     // Runs the start-up sequence; false when the product version was refused
     // (the view has been told to end the process).
@@ -68,6 +72,7 @@ private:
     ServerContext m_context;
     MainMenus m_menus;
     DataDictionary m_dictionary;
+    TableBrowser m_browser;
     TableCatalogue m_catalogue;
 };
 

@@ -1,42 +1,60 @@
 #include "app/mainwindow.h"
 
+#include "app/errormessage.h"
+#include "app/mainlayout.h"
+#include "app/splitterbar.h"
 #include "app/twips.h"
+#include "browser/descriptionpane.h"
+#include "browser/descriptiontext.h"
+#include "browser/gridexport.h"
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
-#include "platform/grid/gridmodel.h"
+#include "platform/grid/gridview.h"
+#include "platform/ui/dialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTextEdit>
-#include <QVBoxLayout>
 #include <cstdlib>
 
 namespace tw {
 
 namespace {
 
-QTableView *makeGrid(QWidget *parent, GridModel *model, const char *name)
+constexpr qint64 ProgressAfterMs = 300;
+
+// The hourglass while a long operation runs.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+void setBusy(bool busy)
 {
-    auto *grid = new QTableView(parent);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+GridView *makeGrid(QWidget *parent, const char *name)
+{
+    auto *grid = new GridView(parent);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Fixed row heights: sizing a million rows to their contents takes minutes.
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->verticalHeader()->setMinimumWidth(14);
     return grid;
 }
 
@@ -49,71 +67,66 @@ MainWindow::MainWindow(AppServices services, std::function<void(int)> endProcess
     buildWidgets();
     buildMenus();
     statusBar();
+    resize(px(mainlayout::InitialWidth), px(mainlayout::InitialHeight));
+    m_session.tableBrowser().setProgress([this](qint64 rows) { return reportLoadProgress(rows); });
 }
 
 MainWindow::~MainWindow() = default;
 
+double MainWindow::dpi() const
+{
+    const QScreen *s = screen();
+    return s ? s->logicalDotsPerInchY() : 96.0;
+}
+
+int MainWindow::px(int twips) const
+{
+    return twipsToPixels(twips, dpi());
+}
+
 void MainWindow::buildWidgets()
 {
-    m_tablesModel = new GridModel(this);
-    m_columnsModel = new GridModel(this);
-    m_dataModel = new GridModel(this);
+    auto *client = new QWidget;
+    setCentralWidget(client);
+    m_gridTables = makeGrid(client, "gridTables");
+    m_gridColumns = makeGrid(client, "gridColumns");
+    m_gridData = makeGrid(client, "gridData");
 
-    auto *top = new QWidget;
-    auto *topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(4, 4, 4, 0);
-
-    auto *left = new QWidget;
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    auto *lists = new QHBoxLayout;
-    m_gridTables = makeGrid(left, m_tablesModel, "gridTables");
-    m_gridColumns = makeGrid(left, m_columnsModel, "gridColumns");
-    lists->addWidget(m_gridTables);
-    lists->addWidget(m_gridColumns);
-    leftLayout->addLayout(lists);
-    auto *buttons = new QHBoxLayout;
-    m_cmdBack = new QPushButton(QStringLiteral("<< Back"));
-    m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
-    m_cmdBack->setEnabled(false);
-    auto *lblRows = new QLabel(QStringLiteral("Rows in table:"));
-    lblRows->setObjectName(QStringLiteral("lblRows"));
-    m_txtRows = new QLineEdit(QStringLiteral("0"));
-    m_txtRows->setObjectName(QStringLiteral("txtRows"));
-    m_txtRows->setReadOnly(true);
-    m_txtRows->setMaximumWidth(90);
-    buttons->addWidget(m_cmdBack);
-    buttons->addSpacing(20);
-    buttons->addWidget(lblRows);
-    buttons->addWidget(m_txtRows);
-    buttons->addStretch();
-    leftLayout->addLayout(buttons);
-
-    m_tabInfo = new QTabWidget;
+    m_tabInfo = new QTabWidget(client);
     m_tabInfo->setObjectName(QStringLiteral("tabInfo"));
     m_txtTableInfo = new QTextEdit;
     m_txtTableInfo->setObjectName(QStringLiteral("txtTableInfo"));
-    m_txtTableInfo->setReadOnly(true);
     m_txtColumnInfo = new QTextEdit;
     m_txtColumnInfo->setObjectName(QStringLiteral("txtColumnInfo"));
-    m_txtColumnInfo->setReadOnly(true);
+    for (QTextEdit *pane : {m_txtTableInfo, m_txtColumnInfo}) {
+        pane->setReadOnly(true);
+        pane->setAcceptRichText(false);
+    }
     m_tabInfo->addTab(m_txtTableInfo, QStringLiteral("Table Info"));
     m_tabInfo->addTab(m_txtColumnInfo, QStringLiteral("Column Info"));
 
-    topLayout->addWidget(left, 7);
-    topLayout->addWidget(m_tabInfo, 5);
+    m_cmdBack = new QPushButton(QStringLiteral("<< Back"), client);
+    m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
+    m_cmdBack->setEnabled(false);
+    m_lblRows = new QLabel(QStringLiteral("Rows in table:"), client);
+    m_lblRows->setObjectName(QStringLiteral("lblRows"));
+    m_txtRows = new QLineEdit(QStringLiteral("0"), client);
+    m_txtRows->setObjectName(QStringLiteral("txtRows"));
+    m_txtRows->setReadOnly(true);
 
-    m_gridData = makeGrid(this, m_dataModel, "gridData");
+    m_splitter = new SplitterBar(client);
+    connect(m_splitter, &SplitterBar::dragged, this,
+            [this](int y) { dragSplitterBy(int(pixelsToTwips(y, dpi()))); });
 
-    m_splitter = new QSplitter(Qt::Vertical);
-    m_splitter->setObjectName(QStringLiteral("imgSplitter"));
-    m_splitter->addWidget(top);
-    m_splitter->addWidget(m_gridData);
-    m_splitter->setChildrenCollapsible(false);
-    setCentralWidget(m_splitter);
-
-    connect(m_gridTables->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &, const QModelIndex &) { loadTableView(); });
+    connect(m_gridTables, &GridView::rowColChange, this, [this] {
+        if (m_gridTables->row() != m_loadedTableRow)
+            loadTableView();
+    });
+    connect(m_gridColumns, &GridView::rowColChange, this, [this] { gridColumnsRowChanged(); });
+    connect(m_gridData, &GridView::mouseUp, this, [this](int button, int, int, int) {
+        if (button == 2)
+            m_gridDataPopup->popup(QCursor::pos());
+    });
 }
 
 void MainWindow::buildMenus()
@@ -126,8 +139,20 @@ void MainWindow::buildMenus()
     };
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction *entire = addAction(file, QString::fromUtf16(exportmenu::EntireGrid), "mnuExportEntireGrid");
+    entire->setShortcut(Qt::Key_F8);
+    connect(entire, &QAction::triggered, this, &MainWindow::exportEntireGrid);
+    QAction *visible = addAction(file, QString::fromUtf16(exportmenu::MainVisibleRows), "mnuExportVisibleRows");
+    visible->setShortcut(Qt::Key_F9);
+    connect(visible, &QAction::triggered, this, &MainWindow::exportVisibleRows);
+    file->addSeparator();
     connect(addAction(file, QStringLiteral("Exit"), "mnuExit"), &QAction::triggered, this,
             [this] { m_session.ExitProgram(); });
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction *refresh = addAction(view, QStringLiteral("Refresh"), "mnuRefresh");
+    refresh->setShortcut(Qt::Key_F5);
+    connect(refresh, &QAction::triggered, this, &MainWindow::mnuRefresh_Click);
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     m_mnuShowZorvaDb = addAction(options, QStringLiteral("Show ZorvaDB Table"), "mnuShowZorvaDB", true);
@@ -136,9 +161,12 @@ void MainWindow::buildMenus()
     m_mnuUseTables = addAction(options, QStringLiteral("Use Tables"), "mnuUseTables", true);
     m_mnuUseViews = addAction(options, QStringLiteral("Use Views"), "mnuUseViews", true);
     options->addSeparator();
+    m_mnuLockAlias = addAction(options, QStringLiteral("Lock alias column to left"), "mnuLockAlias", true);
+    m_mnuLockObjectId = addAction(options, QStringLiteral("Lock unique ID column to left"), "mnuLockObjectID", true);
+    options->addSeparator();
     m_mnuAlwaysOnTop = addAction(options, QStringLiteral("Always on top"), "mnuAlwaysOnTop", true);
 
-    // Check marks are the session's to set: a click asks it and showMenus()
+    // Check marks are the session's to set: a click asks it, and showMenus()
     // puts the marks where the session says.
     connect(m_mnuShowZorvaDb, &QAction::triggered, this, [this] {
         showMenus(m_session.menus());
@@ -150,24 +178,33 @@ void MainWindow::buildMenus()
     });
     connect(m_mnuUseTables, &QAction::triggered, this, [this] { m_session.flipTablesOrViews(); });
     connect(m_mnuUseViews, &QAction::triggered, this, [this] { m_session.flipTablesOrViews(); });
+    connect(m_mnuLockAlias, &QAction::triggered, this,
+            [this] { m_session.setLockAlias(!m_session.menus().lockAlias); });
+    connect(m_mnuLockObjectId, &QAction::triggered, this,
+            [this] { m_session.setLockObjectId(!m_session.menus().lockObjectId); });
     connect(m_mnuAlwaysOnTop, &QAction::toggled, this, [this](bool on) {
-        // Changing the flag re-creates the native window; keep where it is.
+        // Changing the flag re-creates the native window; keep it where it is.
         const QRect frame = frameGeometry();
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
         move(frame.topLeft());
         show();
     });
+
+    m_gridDataPopup = new QMenu(this);
+    m_gridDataPopup->setObjectName(QStringLiteral("mnuGridDataPopup"));
+    connect(addAction(m_gridDataPopup, QStringLiteral("Copy"), "mnuCopy"), &QAction::triggered, this,
+            &MainWindow::copyCurrentCell);
+    m_gridDataPopup->addSeparator();
+    connect(addAction(m_gridDataPopup, QString::fromUtf16(exportmenu::EntireGrid), "mnuPopupExportEntireGrid"),
+            &QAction::triggered, this, &MainWindow::exportEntireGrid);
+    connect(addAction(m_gridDataPopup, QString::fromUtf16(exportmenu::PopupVisibleRows),
+                      "mnuPopupExportVisibleRows"),
+            &QAction::triggered, this, &MainWindow::exportVisibleRows);
 }
 
 QAction *MainWindow::action(const QString &objectName) const
 {
     return findChild<QAction *>(objectName);
-}
-
-double MainWindow::dpi() const
-{
-    const QScreen *s = screen();
-    return s ? s->logicalDotsPerInchY() : 96.0;
 }
 
 void MainWindow::setCaption(const QString &caption)
@@ -185,37 +222,73 @@ void MainWindow::showMenus(const MainMenus &menus)
     m_mnuShowZorvaDb->setVisible(menus.databaseChoiceVisible);
     m_mnuShowPellmarDb->setVisible(menus.databaseChoiceVisible);
     m_mnuDatabaseSeparator->setVisible(menus.databaseChoiceVisible);
+    m_mnuLockAlias->setChecked(menus.lockAlias);
+    m_mnuLockObjectId->setChecked(menus.lockObjectId);
 }
 
 void MainWindow::enableDataGridSortingAndMoving()
 {
-    m_gridData->setSortingEnabled(true);
-    m_gridData->horizontalHeader()->setSortIndicatorShown(true);
-    m_gridData->horizontalHeader()->setSectionsMovable(true);
-    m_gridData->verticalHeader()->setSectionsMovable(true);
+    m_gridData->setUserSortingAndMoving(true);
 }
 
 WindowGeometry MainWindow::geometry() const
 {
     const double d = dpi();
-    WindowGeometry g;
     const QRect frame = frameGeometry();
-    g.left = pixelsToTwips(frame.x(), d);
-    g.top = pixelsToTwips(frame.y(), d);
-    g.width = pixelsToTwips(frame.width(), d);
-    g.height = pixelsToTwips(frame.height(), d);
-    const QList<int> sizes = m_splitter->sizes();
-    g.splitterTop = pixelsToTwips(sizes.value(0), d);
-    return g;
+    return {pixelsToTwips(frame.x(), d), pixelsToTwips(frame.y(), d), pixelsToTwips(frame.width(), d),
+            pixelsToTwips(frame.height(), d), float(m_splitterTop)};
 }
 
 void MainWindow::setGeometry(const WindowGeometry &g)
 {
+    m_splitterTop = int(g.splitterTop);
+    move(px(int(g.left)), px(int(g.top)));
+    resize(px(int(g.width)), px(int(g.height)));
+    relayout();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    relayout();
+}
+
+void MainWindow::relayout()
+{
+    if (isMinimized())
+        return;
     const double d = dpi();
-    move(twipsToPixels(g.left, d), twipsToPixels(g.top, d));
-    resize(twipsToPixels(g.width, d), twipsToPixels(g.height, d));
-    const int top = twipsToPixels(g.splitterTop, d);
-    m_splitter->setSizes({top, std::max(1, twipsToPixels(g.height, d) - top)});
+    const QRect frame = frameGeometry();
+    const int width = int(pixelsToTwips(frame.width(), d));
+    const int height = int(pixelsToTwips(frame.height(), d));
+    const MainLayout l = layoutMainWindow(width, height, m_splitterTop);
+    m_splitterTop = l.splitterTop;
+    if (l.windowWidth > width || l.windowHeight > height) {
+        // Too small: spring back to the least size (a resize event follows).
+        resize(size() + QSize(px(l.windowWidth - width), px(l.windowHeight - height)));
+        return;
+    }
+    auto place = [this](QWidget *w, const TwipsRect &r) {
+        w->setGeometry(px(r.left), px(r.top), std::max(1, px(r.width)), std::max(1, px(r.height)));
+    };
+    place(m_gridTables, l.gridTables);
+    place(m_gridColumns, l.gridColumns);
+    place(m_tabInfo, l.tabInfo);
+    place(m_cmdBack, l.cmdBack);
+    place(m_lblRows, l.lblRows);
+    place(m_txtRows, l.txtRows);
+    place(m_splitter, l.splitter);
+    place(m_gridData, l.gridData);
+}
+
+void MainWindow::dragSplitterBy(int pointerY)
+{
+    const int height = int(pixelsToTwips(frameGeometry().height(), dpi()));
+    const int top = dragSplitter(m_splitterTop, pointerY, height);
+    if (top != m_splitterTop) {
+        m_splitterTop = top;
+        relayout();
+    }
 }
 
 bool MainWindow::isMinimized() const
@@ -234,32 +307,137 @@ void MainWindow::endProcess(int exitCode)
 
 void MainWindow::bindTableList(std::shared_ptr<const db::RowStore> rows)
 {
-    m_tablesModel->bind(std::move(rows));
-    m_gridTables->resizeColumnsToContents();
+    m_loadedTableRow = -1;
+    m_gridTables->bind(std::move(rows));
+    m_gridTables->autoSize();
 }
 
 void MainWindow::setCurrentTableRow(int row)
 {
-    if (row < 1 || row > m_tablesModel->rowCount())
+    if (row < 1 || row >= m_gridTables->rows())
         throw Error(381, QStringLiteral("Invalid Row value"));
-    m_gridTables->setCurrentIndex(m_tablesModel->index(row - 1, 0));
+    m_gridTables->setRow(row);
 }
 
 void MainWindow::setupTooltip()
 {
-    // Descriptions of referenced objects wrap at 400 pixels.
-    m_gridData->setToolTip(QString());
+    m_gridData->setToolTipText(QString());
+}
+
+QString MainWindow::currentTableName() const
+{
+    return m_gridTables->row() >= 1 ? m_gridTables->textMatrix(m_gridTables->row(), 1) : QString();
+}
+
+bool MainWindow::reportLoadProgress(qint64 rows)
+{
+    // Short loads show nothing; a long one shows how far it got, keeps the
+    // window painted and can be cancelled.
+    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - m_loadStarted;
+    if (!m_progress && elapsed < ProgressAfterMs)
+        return true;
+    if (!m_progress) {
+        m_progress = new QProgressDialog(this);
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setRange(0, 0);
+        m_progress->setMinimumDuration(0);
+        m_progress->setWindowTitle(windowTitle());
+    }
+    m_progress->setLabelText(QStringLiteral("Reading %1: %L2 rows").arg(currentTableName()).arg(rows));
+    m_progress->setValue(0);
+    QApplication::processEvents();
+    return !m_progress->wasCanceled();
 }
 
 void MainWindow::loadTableView()
 {
-    // The table view of the selected table arrives with the table browser.
+    m_loadedTableRow = m_gridTables->row();
+    BusyPointer busy;
+    m_loadStarted = QDateTime::currentMSecsSinceEpoch();
+    const TableLoad load = m_session.tableBrowser().LoadTableView(currentTableName(), m_session.locks());
+    if (m_progress) {
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
+    applyTableLoad(load);
 }
 
-void MainWindow::closeTableViewRecordSets()
+void MainWindow::applyTableLoad(const TableLoad &load)
 {
-    m_columnsModel->clear();
-    m_dataModel->clear();
+    m_gridData->setFrozenRows(0);
+    m_gridData->setRows(1);
+    showDescription(m_txtTableInfo, load.tableInfo, TableInfoLabels);
+
+    m_gridColumns->bind(load.columns);
+    if (load.uniqueColumnRow > 0) {
+        m_gridColumns->setCellBold(load.uniqueColumnRow, 1, true);
+        m_gridColumns->setCellFill(load.uniqueColumnRow, 1, 100);
+    }
+    m_gridColumns->autoSize();
+    if (!load.rowCount.isEmpty())
+        m_txtRows->setText(load.rowCount);
+    if (load.data) {
+        m_gridData->bind(load.data);
+        m_gridData->autoSize();
+    }
+    m_gridData->setFrozenCols(load.lockedColumns);
+    ShowColumnInfo();
+}
+
+void MainWindow::gridColumnsRowChanged()
+{
+    // A change of column alone does not refresh the pane.
+    if (m_gridColumns->row() == m_rememberedColumnRow)
+        return;
+    m_rememberedColumnRow = m_gridColumns->row();
+    ShowColumnInfo();
+}
+
+void MainWindow::ShowColumnInfo()
+{
+    const int row = m_gridColumns->row();
+    const QString column = row >= 1 ? m_gridColumns->textMatrix(row, 1) : QString();
+    for (int c = 1; c < m_gridData->cols(); ++c) {
+        if (m_gridData->textMatrix(0, c).compare(column, Qt::CaseInsensitive) == 0) {
+            m_gridData->setLeftCol(c);
+            break;
+        }
+    }
+    showDescription(m_txtColumnInfo, m_session.tableBrowser().columnInfo(column), ColumnInfoLabels);
+}
+
+void MainWindow::copyCurrentCell()
+{
+    const QString text = m_gridData->row() >= 1 && m_gridData->col() >= 1
+                             ? m_gridData->textMatrix(m_gridData->row(), m_gridData->col())
+                             : QString();
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(text);
+}
+
+void MainWindow::mnuRefresh_Click()
+{
+    BusyPointer busy;
+    m_loadStarted = QDateTime::currentMSecsSinceEpoch();
+    try {
+        m_gridData->bind(m_session.tableBrowser().refresh());
+    } catch (const Error &error) {
+        m_session.dialogs().message(formErrorText(error, u"mnuRefresh_Click", u"frmMain"), QString());
+    }
+    if (m_progress) {
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
+}
+
+void MainWindow::exportEntireGrid()
+{
+    GridExport(m_session.dialogs(), ExportWindow::Main, setBusy).exportEntireGrid(*m_gridData, currentTableName());
+}
+
+void MainWindow::exportVisibleRows()
+{
+    GridExport(m_session.dialogs(), ExportWindow::Main, setBusy).exportVisibleRows(*m_gridData, currentTableName());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -7,16 +7,19 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QLineEdit;
+class QMenu;
+class QProgressDialog;
 class QPushButton;
-class QSplitter;
 class QTabWidget;
-class QTableView;
 class QTextEdit;
 
 namespace tw {
 
-class GridModel;
+class GridView;
+class SplitterBar;
+struct TableLoad;
 
 // frmMain: the table list, the column list, the description panes and the
 // data grid. It binds MainSession's logic to widgets and holds none itself.
@@ -29,10 +32,14 @@ public:
 
     MainSession &session() { return m_session; }
 
-    QTableView *gridTables() const { return m_gridTables; }
-    QTableView *gridData() const { return m_gridData; }
-    GridModel *tablesModel() const { return m_tablesModel; }
+    GridView *gridTables() const { return m_gridTables; }
+    GridView *gridColumns() const { return m_gridColumns; }
+    GridView *gridData() const { return m_gridData; }
+    QTextEdit *txtTableInfo() const { return m_txtTableInfo; }
+    QTextEdit *txtColumnInfo() const { return m_txtColumnInfo; }
+    QLineEdit *txtRows() const { return m_txtRows; }
     QAction *action(const QString &objectName) const;
+    int splitterTop() const { return m_splitterTop; }  // twips
 
     // MainView
     void setCaption(const QString &caption) override;
@@ -46,38 +53,60 @@ public:
     void setCurrentTableRow(int row) override;
     void setupTooltip() override;
     void loadTableView() override;
-    void closeTableViewRecordSets() override;
+
+    void ShowColumnInfo();
+    // "Copy": the current cell of the data grid onto the clipboard.
+    void copyCurrentCell();
+    void mnuRefresh_Click();
+    void exportEntireGrid();
+    void exportVisibleRows();
+    // Moves the splitter the way a drag by pointerY twips does.
+    void dragSplitterBy(int pointerY);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildWidgets();
     void buildMenus();
+    void relayout();
+    void applyTableLoad(const TableLoad &load);
+    bool reportLoadProgress(qint64 rows);
+    void gridColumnsRowChanged();
     double dpi() const;
+    int px(int twips) const;
+    QString currentTableName() const;
 
     MainSession m_session;
     std::function<void(int)> m_endProcess;
     bool m_exiting = false;
+    int m_splitterTop = 2500;          // twips
+    int m_rememberedColumnRow = 0;
+    int m_loadedTableRow = -1;
 
-    QTableView *m_gridTables = nullptr;
-    QTableView *m_gridColumns = nullptr;
-    QTableView *m_gridData = nullptr;
-    GridModel *m_tablesModel = nullptr;
-    GridModel *m_columnsModel = nullptr;
-    GridModel *m_dataModel = nullptr;
+    GridView *m_gridTables = nullptr;
+    GridView *m_gridColumns = nullptr;
+    GridView *m_gridData = nullptr;
     QTabWidget *m_tabInfo = nullptr;
     QTextEdit *m_txtTableInfo = nullptr;
     QTextEdit *m_txtColumnInfo = nullptr;
     QPushButton *m_cmdBack = nullptr;
+    QLabel *m_lblRows = nullptr;
     QLineEdit *m_txtRows = nullptr;
-    QSplitter *m_splitter = nullptr;
+    SplitterBar *m_splitter = nullptr;
+    QMenu *m_gridDataPopup = nullptr;
+
+    QProgressDialog *m_progress = nullptr;
+    qint64 m_loadStarted = 0;
 
     QAction *m_mnuShowZorvaDb = nullptr;
     QAction *m_mnuShowPellmarDb = nullptr;
     QAction *m_mnuDatabaseSeparator = nullptr;
     QAction *m_mnuUseTables = nullptr;
     QAction *m_mnuUseViews = nullptr;
+    QAction *m_mnuLockAlias = nullptr;
+    QAction *m_mnuLockObjectId = nullptr;
     QAction *m_mnuAlwaysOnTop = nullptr;
 };
 

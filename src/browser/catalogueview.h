@@ -23,8 +23,6 @@ public:
     virtual void setupTooltip() = 0;
     // Shows the table in the current row of the table list.
     virtual void loadTableView() = 0;
-    // Closes the record sets of the table view (column list, table data).
-    virtual void closeTableViewRecordSets() = 0;
 };
 
 }  // namespace tw

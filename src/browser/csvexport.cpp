@@ -55,6 +55,9 @@ bool needsQuotes(QByteArrayView utf8)
     return false;
 }
 
+namespace {
+
+// Quotes the field that occupies out[from..] in place, when it needs it.
 void quoteTail(QByteArray &out, qsizetype from)
 {
     const qsizetype size = out.size() - from;
@@ -75,6 +78,8 @@ void quoteTail(QByteArray &out, qsizetype from)
     }
     base[--dst] = '"';
 }
+
+}  // namespace
 
 void appendField(QByteArrayView utf8, QByteArray &out)
 {

@@ -37,9 +37,6 @@ bool needsQuotes(QByteArrayView utf8);
 // Appends one field, quoted when it needs to be.
 void appendField(QByteArrayView utf8, QByteArray &out);
 
-// Quotes the field that occupies out[from..] in place, when it needs it.
-void quoteTail(QByteArray &out, qsizetype from);
-
 // Writes the grid, header row and row-header column included, one line per
 // row. Throws Error when the device does not take the bytes.
 void writeGrid(const GridCells &grid, Rows rows, QIODevice &device);

@@ -5,6 +5,7 @@
 #include "browser/catalogueview.h"
 #include "browser/datadictionary.h"
 #include "browser/servercontext.h"
+#include "browser/tablebrowser.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionstring.h"
 #include "platform/db/dbclient.h"
@@ -21,8 +22,9 @@ const QString PellmarMissingMessage = QStringLiteral(
     "ZorvaDB table.");
 
 TableCatalogue::TableCatalogue(ServerContext &context, db::DbClient &client, DataDictionary &dictionary,
-                               Dialogs &dialogs, CatalogueView &view, QString programFolder)
-    : m_context(context), m_client(client), m_dictionary(dictionary), m_dialogs(dialogs), m_view(view),
+                               TableBrowser &browser, Dialogs &dialogs, CatalogueView &view, QString programFolder)
+    : m_context(context), m_client(client), m_dictionary(dictionary), m_browser(browser), m_dialogs(dialogs),
+      m_view(view),
       m_programFolder(std::move(programFolder))
 {
 }
@@ -52,7 +54,7 @@ void TableCatalogue::InitalizeDB()
     // Opening phase: a missing alternate database falls back to the primary
     // one once; every other failure is reported and the next step runs.
     closeTableList();
-    m_view.closeTableViewRecordSets();
+    m_browser.closeRecordSets();
     try {
         openCatalogue();
     } catch (const Error &error) {

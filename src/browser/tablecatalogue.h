@@ -9,6 +9,7 @@ namespace tw {
 struct ServerContext;
 class CatalogueView;
 class DataDictionary;
+class TableBrowser;
 class Dialogs;
 namespace db {
 class DbClient;
@@ -18,8 +19,8 @@ class DbClient;
 // the data dictionary, and the first table.
 class TableCatalogue {
 public:
-    TableCatalogue(ServerContext &context, db::DbClient &client, DataDictionary &dictionary, Dialogs &dialogs,
-                   CatalogueView &view, QString programFolder);
+    TableCatalogue(ServerContext &context, db::DbClient &client, DataDictionary &dictionary,
+                   TableBrowser &browser, Dialogs &dialogs, CatalogueView &view, QString programFolder);
 
     void InitalizeDB();
 
@@ -37,6 +38,7 @@ private:
     ServerContext &m_context;
     db::DbClient &m_client;
     DataDictionary &m_dictionary;
+    TableBrowser &m_browser;
     Dialogs &m_dialogs;
     CatalogueView &m_view;
     QString m_programFolder;

@@ -1,7 +1,7 @@
 // The main window started offscreen on a sample folder.
 #include "app/mainwindow.h"
 #include "platform/db/connectionresolver.h"
-#include "platform/grid/gridmodel.h"
+#include "platform/grid/gridview.h"
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"
 #include "support/fakes.h"
@@ -10,7 +10,6 @@
 #include "support/sqlitefixture.h"
 
 #include <QAction>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,11 +47,11 @@ TEST_F(MainWindowStart, ShowsTheTableListWithRowOneCurrent)
 {
     auto w = open(0x00040000, 0x00030078, {});
     EXPECT_EQ(w->windowTitle(), u"Halvex Zorva Tramwick"_qs);
-    ASSERT_EQ(w->tablesModel()->rowCount(), 2);
-    EXPECT_EQ(w->tablesModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"Table Name"_qs);
-    EXPECT_EQ(w->tablesModel()->cellText(0, 0), u"CallHandler"_qs);
-    EXPECT_EQ(w->tablesModel()->cellText(1, 0), u"Subscriber"_qs);
-    EXPECT_EQ(w->gridTables()->currentIndex().row(), 0);
+    ASSERT_EQ(w->gridTables()->rows(), 3);
+    EXPECT_EQ(w->gridTables()->textMatrix(0, 1), u"Table Name"_qs);
+    EXPECT_EQ(w->gridTables()->textMatrix(1, 1), u"CallHandler"_qs);
+    EXPECT_EQ(w->gridTables()->textMatrix(2, 1), u"Subscriber"_qs);
+    EXPECT_EQ(w->gridTables()->row(), 1);
 
     EXPECT_FALSE(w->action(u"mnuShowZorvaDB"_qs)->isVisible());
     EXPECT_FALSE(w->action(u"mnuShowPellmarDB"_qs)->isVisible());
@@ -64,7 +63,7 @@ TEST_F(MainWindowStart, ShowsTheTableListWithRowOneCurrent)
     w->action(u"mnuUseTables"_qs)->trigger();
     EXPECT_TRUE(w->action(u"mnuUseViews"_qs)->isChecked());
     EXPECT_FALSE(w->action(u"mnuUseTables"_qs)->isChecked());
-    EXPECT_EQ(w->tablesModel()->rowCount(), 0);
+    EXPECT_EQ(w->gridTables()->rows(), 1);
     EXPECT_TRUE(dialogs.messages().value(0).startsWith(u"(error):3021 "_qs));
 }
 

@@ -61,7 +61,6 @@ public:
     void setCurrentTableRow(int row) override;
     void setupTooltip() override {}
     void loadTableView() override { ++tableViewLoads; }
-    void closeTableViewRecordSets() override {}
 };
 
 }  // namespace tw::test

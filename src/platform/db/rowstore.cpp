@@ -10,13 +10,24 @@ namespace {
 
 constexpr std::size_t ChunkSize = std::size_t(4) << 20;
 
-void putVarint(std::string &out, std::uint64_t v)
+std::size_t varintSize(std::uint64_t v)
+{
+    std::size_t n = 1;
+    while (v >= 0x80) {
+        v >>= 7;
+        ++n;
+    }
+    return n;
+}
+
+unsigned char *putVarint(unsigned char *out, std::uint64_t v)
 {
     while (v >= 0x80) {
-        out.push_back(char((v & 0x7f) | 0x80));
+        *out++ = static_cast<unsigned char>((v & 0x7f) | 0x80);
         v >>= 7;
     }
-    out.push_back(char(v));
+    *out++ = static_cast<unsigned char>(v);
+    return out;
 }
 
 std::uint64_t getVarint(const unsigned char *&p)
@@ -31,25 +42,21 @@ std::uint64_t getVarint(const unsigned char *&p)
     return v;
 }
 
+// A cell is stored as its length plus one, 0 marking NULL, then its bytes.
+std::uint64_t tagOf(const std::optional<QByteArrayView> &cell)
+{
+    return cell ? std::uint64_t(cell->size()) + 1 : 0;
+}
+
 }  // namespace
 
 RowStore::RowStore(QStringList columnNames) : m_columns(std::move(columnNames)) {}
 
-void RowStore::beginRow() { m_scratch.clear(); }
-
-void RowStore::addCell(std::optional<QByteArrayView> cell)
-{
-    if (!cell) {
-        putVarint(m_scratch, 0);
-        return;
-    }
-    putVarint(m_scratch, std::uint64_t(cell->size()) + 1);
-    m_scratch.append(cell->data(), std::size_t(cell->size()));
-}
-
 void RowStore::commitRow()
 {
-    const std::size_t need = m_scratch.size();
+    std::size_t need = 0;
+    for (const auto &cell : m_cells)
+        need += varintSize(tagOf(cell)) + (cell ? std::size_t(cell->size()) : 0);
     if (m_chunks.empty() || m_used + need > m_chunkSizes.back()) {
         // A row never spans chunks, so a long one gets a chunk of its own size.
         const std::size_t size = need > ChunkSize ? need : ChunkSize;
@@ -57,7 +64,14 @@ void RowStore::commitRow()
         m_chunkSizes.push_back(size);
         m_used = 0;
     }
-    std::memcpy(m_chunks.back().get() + m_used, m_scratch.data(), need);
+    unsigned char *out = m_chunks.back().get() + m_used;
+    for (const auto &cell : m_cells) {
+        out = putVarint(out, tagOf(cell));
+        if (cell && !cell->isEmpty()) {
+            std::memcpy(out, cell->data(), std::size_t(cell->size()));
+            out += cell->size();
+        }
+    }
     m_rows.push_back({std::uint32_t(m_chunks.size() - 1), std::uint32_t(m_used)});
     m_used += need;
     m_storedBytes += need;
@@ -65,21 +79,17 @@ void RowStore::commitRow()
 
 void RowStore::appendFrom(Cursor &cursor)
 {
-    beginRow();
-    for (int c = 0; c < columnCount(); ++c) {
-        if (cursor.isNull(c))
-            addCell(std::nullopt);
-        else
-            addCell(cursor.text(c));
-    }
+    m_cells.resize(std::size_t(columnCount()));
+    for (int c = 0; c < columnCount(); ++c)
+        m_cells[std::size_t(c)] = cursor.isNull(c) ? std::nullopt : std::optional(cursor.text(c));
     commitRow();
 }
 
 void RowStore::appendRow(const std::vector<std::optional<QByteArrayView>> &cells)
 {
-    beginRow();
-    for (int c = 0; c < columnCount(); ++c)
-        addCell(c < int(cells.size()) ? cells[std::size_t(c)] : std::optional<QByteArrayView>{});
+    m_cells.assign(std::size_t(columnCount()), std::nullopt);
+    for (std::size_t c = 0; c < cells.size() && c < m_cells.size(); ++c)
+        m_cells[c] = cells[c];
     commitRow();
 }
 

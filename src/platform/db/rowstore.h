@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace tw::db {
@@ -51,8 +50,7 @@ private:
         std::uint32_t chunk;
         std::uint32_t offset;
     };
-    void beginRow();
-    void addCell(std::optional<QByteArrayView> cell);
+    // Writes the row held in m_cells straight into the chunk it fits.
     void commitRow();
     const unsigned char *rowStart(qsizetype row) const;
 
@@ -61,7 +59,7 @@ private:
     std::vector<std::size_t> m_chunkSizes;
     std::size_t m_used = 0;  // bytes used in the last chunk
     std::vector<RowRef> m_rows;
-    std::string m_scratch;
+    std::vector<std::optional<QByteArrayView>> m_cells;  // the row being appended
     std::size_t m_storedBytes = 0;
 };
 

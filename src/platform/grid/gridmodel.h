@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tw {
 
@@ -13,29 +17,104 @@ class RowStore;
 // header row) is the horizontal header here and the row-header column is the
 // vertical header, so model row r is grid row r + 1 and model column c is
 // grid column c + 1. Cells are decoded only when they are painted.
+//
+// Rows and columns are shown through two permutations of the stored ones, so
+// moving and sorting reorder what every reader sees without copying data.
+// Cells written by hand, bold and fill marks are small overlays keyed by the
+// stored position, so they follow their cell through moves and sorts. Rows
+// added by hand go to a private store of the same compact kind.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    enum Role { FillRole = Qt::UserRole + 1 };  // per cent of the cell's width
+
     explicit GridModel(QObject *parent = nullptr);
+    ~GridModel() override;
 
     // Replaces rows and columns: the header gets the field names.
     void bind(std::shared_ptr<const db::RowStore> rows);
     // Only the header row remains (no columns either).
     void clear();
 
-    const db::RowStore *rows() const { return m_rows.get(); }
+    const db::RowStore *rows() const { return m_bound.get(); }
 
     // The cell's text as copy, search and export read it: NULL is empty.
     QString cellText(int row, int column) const;
     bool isNull(int row, int column) const;
+    // The cell's UTF-8 bytes, copied from storage unless written by hand.
+    void appendUtf8(int row, int column, QByteArray &out) const;
+    void setCellText(int row, int column, const QString &text);
+
+    QString headerText(int column) const;
+    void setHeaderText(int column, const QString &text);
+    // Header texts of all columns; a different count replaces the columns.
+    void setHeaders(const QStringList &headers);
+    QString rowHeaderText(int row) const;
+    void setRowHeaderText(int row, const QString &text);
+
+    // Fewer rows drop the last ones (0 drops all data); more add empty rows.
+    void setRowCount(int rows);
+    // Appends a row; cells[i] goes to column i. Extra cells add columns.
+    void appendRow(const QStringList &cells);
+
+    // Row -1 is the header row.
+    void setBold(int row, int column, bool bold);
+    bool bold(int row, int column) const;
+    void setFill(int row, int column, int percent);
+    int fill(int row, int column) const;
+
+    // The item at `from` ends up at `to`; the others close up.
+    void moveColumn(int from, int to);
+    void moveRow(int from, int to);
+    // Stable, so equal cells keep their previous order.
+    void sortByColumn(int column, Qt::SortOrder order);
+
+    // Where a shown row or column is stored, and back (-1 when not shown).
+    int storedRowOf(int row) const;
+    int storedColumnOf(int column) const;
+    int rowOfStored(int storedRow) const;  // a linear search
+    int columnOfStored(int storedColumn) const;
+
+    void setEditable(bool editable) { m_editable = editable; }
+    bool editable() const { return m_editable; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+Q_SIGNALS:
+    // The user changed a cell through an editor.
+    void cellEdited(int row, int column);
 
 private:
-    std::shared_ptr<const db::RowStore> m_rows;
+    struct Mark {
+        bool bold = false;
+        int fill = 0;
+    };
+    static quint64 key(int storedRow, int storedColumn)
+    {
+        return (quint64(quint32(storedRow)) << 32) | quint32(storedColumn);
+    }
+    bool valid(int row, int column) const;
+    int storedRow(int row) const { return m_rowOrder[std::size_t(row)]; }
+    int storedColumn(int column) const { return m_colOrder[std::size_t(column)]; }
+    std::optional<QByteArrayView> stored(int storedRow, int storedColumn) const;
+    const QString *edited(int storedRow, int storedColumn) const;
+    void ensureOwnColumns(int columns);
+    int appendOwnRow(const std::vector<std::optional<QByteArrayView>> &cells);
+    void dropDataOverlays();
+
+    std::shared_ptr<const db::RowStore> m_bound;
+    std::unique_ptr<db::RowStore> m_own;  // rows added by hand, after the bound ones
+    QStringList m_headers;                // by stored column
+    std::vector<int> m_rowOrder;          // shown row -> stored row
+    std::vector<int> m_colOrder;          // shown column -> stored column
+    QHash<quint64, QString> m_edits;      // stored column -1: the row header
+    QHash<quint64, Mark> m_marks;         // stored row -1: the header row
+    bool m_editable = false;
 };
 
 }  // namespace tw

@@ -33,7 +33,9 @@ public:
     void bind(std::shared_ptr<const db::RowStore> rows);
     // Setting 1 leaves only the header row (no data rows).
     void setRows(int rows);
-    // Appends a row with the given texts (grids filled by hand).
+    // Appends a row with the given texts (grids filled by hand): cells[i]
+    // goes to column i + 1; more texts than columns add columns. Missing
+    // texts are empty, not NULL.
     void addRow(const QStringList &cells);
     // For grids filled by hand: the header texts of columns 1..n.
     void setHeaders(const QStringList &headers);
@@ -42,6 +44,8 @@ public:
     int rows() const override;
     int cols() const override;
     QString textMatrix(int row, int col) const override;
+    // Frozen rows always count; a scrolling row counts when any part of it
+    // lies inside the viewport, as the user can see it.
     bool rowIsVisible(int row) const override;
     void appendUtf8(int row, int col, QByteArray &out) const override;
     void setTextMatrix(int row, int col, const QString &text);
@@ -56,7 +60,9 @@ public:
 
     int row() const;  // current row (0 when there is none)
     int col() const;
-    void setRow(int row);  // raises rowColChange() synchronously
+    // Scrolls the row into view and makes it current, keeping the column;
+    // raises rowColChange() before returning when the cell changed. 0 clears.
+    void setRow(int row);
     void setCol(int col);
 
     int topRow() const;  // first visible scrolling row
@@ -65,7 +71,8 @@ public:
     void setLeftCol(int col);
     void showCell(int row, int col);
 
-    // The cell under the mouse pointer; -1 (or 0 for the header) off the data.
+    // The cell under the mouse pointer; 0 over the header row or the
+    // row-header column, -1 over no row or column at all.
     int mouseRow() const;
     int mouseCol() const;
 
@@ -89,6 +96,13 @@ public:
     QString toolTipText() const;
     // Header clicks sort (with a direction mark); columns and rows can be dragged.
     void setUserSortingAndMoving(bool on);
+    // What the user's drags and header clicks do, for callers too: the
+    // column or row at `from` ends up at `position`; sorting is stable and
+    // puts empty cells first, then numbers by value, then text without
+    // regard to case. None of them raises the user-move or sort signals.
+    void moveColumn(int from, int position);
+    void moveRow(int from, int position);
+    void sort(int col, Qt::SortOrder order);
 
 Q_SIGNALS:
     void rowColChange();

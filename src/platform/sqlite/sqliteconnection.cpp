@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <vector>
 
 namespace tw::db {
 
@@ -101,15 +102,16 @@ public:
     {
         return QString::fromUtf8(sqlite3_column_name(m_stmt.get(), column));
     }
-    bool next() override { return m_stmt.step(); }
-    bool isNull(int column) const override
+    bool next() override
     {
-        return sqlite3_column_type(m_stmt.get(), column) == SQLITE_NULL;
+        m_types.assign(std::size_t(columnCount()), -1);
+        return m_stmt.step();
     }
+    bool isNull(int column) const override { return type(column) == SQLITE_NULL; }
     QByteArrayView text(int column) override
     {
         // Blobs keep their bytes; everything else is read as UTF-8 text.
-        if (sqlite3_column_type(m_stmt.get(), column) == SQLITE_BLOB) {
+        if (type(column) == SQLITE_BLOB) {
             const void *data = sqlite3_column_blob(m_stmt.get(), column);
             return {static_cast<const char *>(data), sqlite3_column_bytes(m_stmt.get(), column)};
         }
@@ -118,7 +120,17 @@ public:
     }
 
 private:
+    // A cell's type, asked once per row: a million rows make every call count.
+    int type(int column) const
+    {
+        int &t = m_types[std::size_t(column)];
+        if (t < 0)
+            t = sqlite3_column_type(m_stmt.get(), column);
+        return t;
+    }
+
     Statement m_stmt;
+    mutable std::vector<int> m_types;
 };
 
 // Orders names the way the servers' case-insensitive collations do, accented
@@ -144,7 +156,10 @@ SqliteConnection::SqliteConnection(const QString &file, const QString &databaseN
         throw DbError(errc::GeneralFailure,
                       QStringLiteral("Cannot open database \"%1\": the file %2 does not exist.")
                           .arg(databaseName, file));
-    const int flags = SQLITE_OPEN_READWRITE | (mode == Open::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread at a time, so SQLite's own mutex
+    // would only cost time on every cell.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
+                      | (mode == Open::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(file.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(sqlite3_errstr(rc));

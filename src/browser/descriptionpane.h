@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class QTextEdit;
+
+namespace tw {
+
+// Shows a description text in a pane and colours its label words blue, the
+// rest black. The text's line ends are CR LF; the colouring counts them as
+// two characters, the pane as one.
+void showDescription(QTextEdit *pane, const QString &text, QStringView labels);
+
+// Colours the label words of the text a pane shows (SetDescriptionColors).
+void SetDescriptionColors(QTextEdit *pane, const QString &text, QStringView labels);
+
+}  // namespace tw

@@ -1,0 +1,129 @@
+// The main window on the generated sample: select a table and read it the
+// way a user does.
+#include "app/mainwindow.h"
+#include "platform/grid/gridview.h"
+#include "support/sessionfixture.h"
+#include "support/sqlitefixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+class TableViewWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A copy of the sample, since one test writes to it.
+        const QString sample = test::generatedSampleFolder();
+        ASSERT_FALSE(sample.isEmpty());
+        for (const char *file : {"ZorvaDb.sqlite", "PellmarDb.sqlite"})
+            ASSERT_TRUE(QFile::copy(QDir(sample).filePath(QString::fromLatin1(file)),
+                                    copy.filePath(QString::fromLatin1(file))));
+        fixture = std::make_unique<test::SessionFixture>(copy.path());
+        QFile::copy(QStringLiteral(TW_SOURCE_DIR "/data/ZorvaDataDictionary.xml"),
+                    fixture->dir.filePath(u"ZorvaDataDictionary.xml"_qs));
+        fixture->settings.values[u"Config/UseTables"_qs] = u"True"_qs;
+        window = std::make_unique<MainWindow>(AppServices{fixture->resolver, fixture->registry, fixture->settings,
+                                                          fixture->dialogs, fixture->dir.path(), QString(),
+                                                          u"HOST1"_qs},
+                                              [](int) {});
+        ASSERT_TRUE(window->session().runStartup());
+        window->show();
+    }
+
+    int tableRow(const QString &name) const
+    {
+        for (int r = 1; r < window->gridTables()->rows(); ++r)
+            if (window->gridTables()->textMatrix(r, 1) == name)
+                return r;
+        return -1;
+    }
+
+    QTemporaryDir copy;
+    std::unique_ptr<test::SessionFixture> fixture;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace
+
+TEST_F(TableViewWindow, SelectingATableShowsItsColumnsRowsAndDescriptions)
+{
+    EXPECT_TRUE(fixture->dialogs.messages().isEmpty()) << fixture->dialogs.messages().join(u'\n').toStdString();
+    const int row = tableRow(u"CallHandler"_qs);
+    ASSERT_GT(row, 0);
+    window->gridTables()->setRow(row);
+
+    GridView *data = window->gridData();
+    EXPECT_EQ(window->txtRows()->text(), QString::number(data->rows() - 1));
+    EXPECT_EQ(data->rows() - 1, 380);
+    EXPECT_EQ(data->textMatrix(0, 1), u"Alias"_qs);
+    EXPECT_EQ(data->textMatrix(0, 2), u"CallHandlerObjectID"_qs);
+    EXPECT_EQ(data->frozenCols(), 2);
+
+    GridView *columns = window->gridColumns();
+    int keyRow = 0;
+    for (int r = 1; r < columns->rows(); ++r)
+        if (columns->textMatrix(r, 1) == u"CallHandlerObjectID")
+            keyRow = r;
+    ASSERT_GT(keyRow, 0);
+    EXPECT_TRUE(columns->cellBold(keyRow, 1));
+    EXPECT_EQ(columns->cellFill(keyRow, 1), 100);
+    EXPECT_TRUE(window->txtTableInfo()->toPlainText().startsWith(u"Table: CallHandler\n\nDescription: "_qs));
+
+    // Selecting a column describes it and brings it into view.
+    int chosen = 0;
+    for (int r = 1; r < columns->rows(); ++r)
+        if (columns->textMatrix(r, 1) == u"DTMFAccessID")
+            chosen = r;
+    columns->setRow(chosen);
+    EXPECT_TRUE(window->txtColumnInfo()->toPlainText().startsWith(u"Column: DTMFAccessID\n"_qs))
+        << window->txtColumnInfo()->toPlainText().toStdString();
+    EXPECT_EQ(data->textMatrix(0, data->leftCol()), u"DTMFAccessID"_qs);
+
+    // The lock switch puts the key first alone.
+    window->action(u"mnuLockAlias"_qs)->trigger();
+    EXPECT_EQ(data->textMatrix(0, 1), u"CallHandlerObjectID"_qs);
+    EXPECT_EQ(data->frozenCols(), 1);
+
+    // Copy takes the current cell.
+    data->setRow(1);
+    data->setCol(1);
+    window->copyCurrentCell();
+    EXPECT_EQ(QApplication::clipboard()->text(), data->textMatrix(1, 1));
+}
+
+TEST_F(TableViewWindow, ExportsTheWholeGridAndRefreshKeepsTheCount)
+{
+    window->gridTables()->setRow(tableRow(u"Rates]2025"_qs));
+    const QString file = fixture->dir.filePath(u"rates.csv"_qs);
+    fixture->dialogs.fileAnswers.push_back(file);
+    window->action(u"mnuExportEntireGrid"_qs)->trigger();
+    EXPECT_EQ(fixture->dialogs.messages().value(0), u"File saved"_qs);
+    EXPECT_TRUE(fixture->dialogs.lastFileRequest.fileName.startsWith(u"Rates]2025_Export.CSV"_qs));
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    EXPECT_EQ(lines.size() - 1, window->gridData()->rows());  // every row, header included, then the last CR LF
+    EXPECT_TRUE(lines[0].startsWith(",RateID,")) << lines[0].toStdString();
+
+    // Rows added behind the window's back appear on Refresh; the count stays.
+    const QString count = window->txtRows()->text();
+    const int before = window->gridData()->rows();
+    fixture->resolver.connect(u"Driver={SQL Server};server=;database=ZorvaDb"_qs)
+        ->execute(u"insert into \"Rates]2025\" (RateID) values (?)"_qs, {9999});
+    window->action(u"mnuRefresh"_qs)->trigger();
+    EXPECT_EQ(window->gridData()->rows(), before + 1);
+    EXPECT_EQ(window->txtRows()->text(), count);
+    fixture->resolver.connect(u"Driver={SQL Server};server=;database=ZorvaDb"_qs)
+        ->execute(u"delete from \"Rates]2025\" where RateID = ?"_qs, {9999});
+}

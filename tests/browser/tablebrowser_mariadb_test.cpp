@@ -1,0 +1,7 @@
+#include "support/mariadb.h"
+#include "tablebrowserchecks.h"
+
+TEST(TableBrowserOnMariaDb, BrowsesTheSamplesOddTables)
+{
+    tw::test::checkBrowsingTheSample({}, tw::test::mariadbConnectionString());
+}
