@@ -264,9 +264,12 @@ void MainWindow::relayout()
     const MainLayout l = layoutMainWindow(width, height, m_splitterTop);
     m_splitterTop = l.splitterTop;
     if (l.windowWidth > width || l.windowHeight > height) {
-        // Too small: spring back to the least size (a resize event follows).
-        resize(size() + QSize(px(l.windowWidth - width), px(l.windowHeight - height)));
-        return;
+        // Too small: spring back to the least size; the children are placed
+        // for that size already.
+        const QSize grow =
+            QSize(px(l.windowWidth) - px(width), px(l.windowHeight) - px(height)).expandedTo(QSize(0, 0));
+        if (grow != QSize(0, 0))
+            resize(size() + grow);
     }
     auto place = [this](QWidget *w, const TwipsRect &r) {
         w->setGeometry(px(r.left), px(r.top), std::max(1, px(r.width)), std::max(1, px(r.height)));
@@ -275,7 +278,11 @@ void MainWindow::relayout()
     place(m_gridColumns, l.gridColumns);
     place(m_tabInfo, l.tabInfo);
     place(m_cmdBack, l.cmdBack);
-    place(m_lblRows, l.lblRows);
+    // The label takes the width its text needs and ends just before the box.
+    const int labelWidth = m_lblRows->sizeHint().width();
+    const int afterBack = px(l.cmdBack.left + l.cmdBack.width) + 4;
+    m_lblRows->setGeometry(std::max(afterBack, px(l.txtRows.left) - labelWidth - 4), px(l.lblRows.top),
+                           labelWidth, m_lblRows->sizeHint().height());
     place(m_txtRows, l.txtRows);
     place(m_splitter, l.splitter);
     place(m_gridData, l.gridData);

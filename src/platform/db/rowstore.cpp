@@ -2,13 +2,44 @@
 
 #include "platform/db/cursor.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace tw::db {
 
 namespace {
 
+constexpr std::size_t FirstChunkSize = std::size_t(64) << 10;
 constexpr std::size_t ChunkSize = std::size_t(4) << 20;
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+
+// Small results stay small: chunks start at 64 KiB and double up to 4 MiB.
+std::size_t chunkSizeFor(std::size_t chunks, std::size_t need)
+{
+    const std::size_t grown = chunks >= 6 ? ChunkSize : FirstChunkSize << chunks;
+    return need > grown ? need : grown;
+}
+
+// Big chunks are aligned to huge pages and the kernel is asked to back them
+// so: filling a large table then takes a few hundred page faults, not tens
+// of thousands.
+unsigned char *allocateChunk(std::size_t size)
+{
+    void *p = nullptr;
+    if (size >= HugePage) {
+        const std::size_t rounded = (size + HugePage - 1) / HugePage * HugePage;
+        p = std::aligned_alloc(HugePage, rounded);
+        if (p)
+            madvise(p, rounded, MADV_HUGEPAGE);
+    } else {
+        p = std::malloc(size);
+    }
+    if (!p)
+        throw std::bad_alloc();
+    return static_cast<unsigned char *>(p);
+}
 
 std::size_t varintSize(std::uint64_t v)
 {
@@ -52,6 +83,11 @@ std::uint64_t tagOf(const std::optional<QByteArrayView> &cell)
 
 RowStore::RowStore(QStringList columnNames) : m_columns(std::move(columnNames)) {}
 
+void RowStore::FreeChunk::operator()(unsigned char *p) const
+{
+    std::free(p);
+}
+
 void RowStore::commitRow()
 {
     std::size_t need = 0;
@@ -59,8 +95,8 @@ void RowStore::commitRow()
         need += varintSize(tagOf(cell)) + (cell ? std::size_t(cell->size()) : 0);
     if (m_chunks.empty() || m_used + need > m_chunkSizes.back()) {
         // A row never spans chunks, so a long one gets a chunk of its own size.
-        const std::size_t size = need > ChunkSize ? need : ChunkSize;
-        m_chunks.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
+        const std::size_t size = chunkSizeFor(m_chunks.size(), need);
+        m_chunks.push_back(Chunk(allocateChunk(size)));
         m_chunkSizes.push_back(size);
         m_used = 0;
     }

@@ -54,8 +54,13 @@ private:
     void commitRow();
     const unsigned char *rowStart(qsizetype row) const;
 
+    struct FreeChunk {
+        void operator()(unsigned char *p) const;
+    };
+    using Chunk = std::unique_ptr<unsigned char[], FreeChunk>;
+
     QStringList m_columns;
-    std::vector<std::unique_ptr<unsigned char[]>> m_chunks;
+    std::vector<Chunk> m_chunks;
     std::vector<std::size_t> m_chunkSizes;
     std::size_t m_used = 0;  // bytes used in the last chunk
     std::vector<RowRef> m_rows;
