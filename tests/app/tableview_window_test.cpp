@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,17 @@ TEST_F(TableViewWindow, SelectingATableShowsItsColumnsRowsAndDescriptions)
     EXPECT_TRUE(columns->cellBold(keyRow, 1));
     EXPECT_EQ(columns->cellFill(keyRow, 1), 100);
     EXPECT_TRUE(window->txtTableInfo()->toPlainText().startsWith(u"Table: CallHandler\n\nDescription: "_qs));
+    // Labels blue, the rest black, though the pane counts a line break as one character.
+    auto colourAt = [&](int position) {
+        QTextCursor cursor(window->txtTableInfo()->document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat().foreground().color();
+    };
+    const int description = int(window->txtTableInfo()->toPlainText().indexOf(u"Description:"_qs));
+    EXPECT_EQ(colourAt(0), QColor(0, 0, 255));
+    EXPECT_EQ(colourAt(8), QColor(Qt::black));
+    EXPECT_EQ(colourAt(description), QColor(0, 0, 255));
+    EXPECT_EQ(colourAt(description + 13), QColor(Qt::black));
 
     // Selecting a column describes it and brings it into view.
     int chosen = 0;
