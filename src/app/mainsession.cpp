@@ -17,7 +17,8 @@ MainSession::MainSession(AppServices services, MainView &view)
     : m_services(std::move(services)), m_view(view),
       m_browser(m_context, m_services.client, m_dictionary),
       m_catalogue(m_context, m_services.client, m_dictionary, m_browser, m_services.dialogs, view,
-                  m_services.programFolder)
+                  m_services.programFolder),
+      m_lookup(m_context, m_services.client, m_services.dialogs)
 {
 }
 

@@ -5,6 +5,7 @@
 #include "browser/servercontext.h"
 #include "browser/tablebrowser.h"
 #include "browser/tablecatalogue.h"
+#include "objects/objectdescription.h"
 
 #include <QString>
 
@@ -40,6 +41,8 @@ public:
     const MainMenus &menus() const { return m_menus; }
     TableCatalogue &catalogue() { return m_catalogue; }
     TableBrowser &tableBrowser() { return m_browser; }
+    ObjectLookup &objectLookup() { return m_lookup; }
+    db::DbClient &client() { return m_services.client; }
     LockOptions locks() const { return {m_menus.lockAlias, m_menus.lockObjectId}; }
     DataDictionary &dictionary() { return m_dictionary; }
     Dialogs &dialogs() { return m_services.dialogs; }
@@ -74,6 +77,7 @@ private:
     DataDictionary m_dictionary;
     TableBrowser m_browser;
     TableCatalogue m_catalogue;
+    ObjectLookup m_lookup;
 };
 
 }  // namespace tw

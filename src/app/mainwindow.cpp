@@ -123,10 +123,19 @@ void MainWindow::buildWidgets()
             loadTableView();
     });
     connect(m_gridColumns, &GridView::rowColChange, this, [this] { gridColumnsRowChanged(); });
-    connect(m_gridData, &GridView::mouseUp, this, [this](int button, int, int, int) {
+    connect(m_gridData, &GridView::mouseMove, this, [this] { griddata_MouseMove(); });
+    connect(m_gridData, &GridView::mouseDown, this, [this](int button, int, int, int) {
         if (button == 2)
-            m_gridDataPopup->popup(QCursor::pos());
+            showGridDataPopup();
     });
+    connect(m_gridData, &GridView::afterMoveColumn, this, [this](int, int position) {
+        m_gridData->setFrozenCols(frozenCountAfterMove(m_gridData->frozenCols(), position));
+    });
+    connect(m_gridData, &GridView::afterMoveRow, this, [this](int, int position) {
+        m_gridData->setFrozenRows(frozenCountAfterMove(m_gridData->frozenRows(), position));
+    });
+    connect(m_gridData, &GridView::afterSort, this, [this] { m_gridData->setFrozenRows(0); });
+    connect(m_cmdBack, &QPushButton::clicked, this, &MainWindow::cmdBack_Click);
 }
 
 void MainWindow::buildMenus()
@@ -165,6 +174,7 @@ void MainWindow::buildMenus()
     m_mnuLockObjectId = addAction(options, QStringLiteral("Lock unique ID column to left"), "mnuLockObjectID", true);
     options->addSeparator();
     m_mnuAlwaysOnTop = addAction(options, QStringLiteral("Always on top"), "mnuAlwaysOnTop", true);
+    buildReferenceMenus(file, options);
 
     // Check marks are the session's to set: a click asks it, and showMenus()
     // puts the marks where the session says.
@@ -194,6 +204,8 @@ void MainWindow::buildMenus()
     m_gridDataPopup->setObjectName(QStringLiteral("mnuGridDataPopup"));
     connect(addAction(m_gridDataPopup, QStringLiteral("Copy"), "mnuCopy"), &QAction::triggered, this,
             &MainWindow::copyCurrentCell);
+    m_mnuJump = addAction(m_gridDataPopup, QStringLiteral("Jump to this object"), "mnuJump");
+    connect(m_mnuJump, &QAction::triggered, this, &MainWindow::mnuJump_Click);
     m_gridDataPopup->addSeparator();
     connect(addAction(m_gridDataPopup, QString::fromUtf16(exportmenu::EntireGrid), "mnuPopupExportEntireGrid"),
             &QAction::triggered, this, &MainWindow::exportEntireGrid);
@@ -224,6 +236,7 @@ void MainWindow::showMenus(const MainMenus &menus)
     m_mnuDatabaseSeparator->setVisible(menus.databaseChoiceVisible);
     m_mnuLockAlias->setChecked(menus.lockAlias);
     m_mnuLockObjectId->setChecked(menus.lockObjectId);
+    m_mnuShowObjectId->setChecked(menus.showObjectId);
 }
 
 void MainWindow::enableDataGridSortingAndMoving()

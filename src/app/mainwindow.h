@@ -2,6 +2,7 @@
 
 #include "app/mainsession.h"
 #include "app/mainview.h"
+#include "objects/jumpnavigator.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -23,7 +24,7 @@ struct TableLoad;
 
 // frmMain: the table list, the column list, the description panes and the
 // data grid. It binds MainSession's logic to widgets and holds none itself.
-class MainWindow : public QMainWindow, public MainView {
+class MainWindow : public QMainWindow, public MainView, public JumpView {
     Q_OBJECT
 public:
     // endProcess: how the process ends at once (tests pass their own).
@@ -63,6 +64,26 @@ public:
     // Moves the splitter the way a drag by pointerY twips does.
     void dragSplitterBy(int pointerY);
 
+    // Object references: the description under the pointer, the popup's
+    // jump, Back, and finding a bare identifier.
+    void griddata_MouseMove();
+    void showGridDataPopup();
+    void mnuJump_Click();
+    void cmdBack_Click();
+    void mnuFindObjectID_Click();
+    const QString &objectDescription() const { return m_objectDescription; }
+    const JumpNavigator &jumps() const { return m_jump; }
+
+    // JumpView
+    const GridCells &tableList() const override;
+    int currentTableRow() const override;
+    void selectTable(int row) override;
+    const GridCells &dataGrid() const override;
+    int currentDataRow() const override;
+    void selectDataRow(int row) override;
+    void setBackEnabled(bool enabled) override;
+    void forgetColumnRow() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -74,6 +95,8 @@ private:
     void applyTableLoad(const TableLoad &load);
     bool reportLoadProgress(qint64 rows);
     void gridColumnsRowChanged();
+    void buildReferenceMenus(QMenu *file, QMenu *options);
+    void keepFrozenBlock();
     double dpi() const;
     int px(int twips) const;
     QString currentTableName() const;
@@ -96,6 +119,13 @@ private:
     QLineEdit *m_txtRows = nullptr;
     SplitterBar *m_splitter = nullptr;
     QMenu *m_gridDataPopup = nullptr;
+    QAction *m_mnuJump = nullptr;
+    QAction *m_mnuShowObjectId = nullptr;
+
+    JumpNavigator m_jump{*this};
+    JumpTarget m_jumpTarget;
+    QString m_objectDescription;
+    QPoint m_lastMouseCell;
 
     QProgressDialog *m_progress = nullptr;
     qint64 m_loadStarted = 0;

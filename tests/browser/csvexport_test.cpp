@@ -5,7 +5,7 @@
 #include "csvreadback.h"
 #include "platform/db/rowstore.h"
 #include "support/printers.h"
-#include "tablegrid.h"
+#include "support/tablegrid.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // question, "File saved", the failure messages and the busy pointer.
 #include "browser/gridexport.h"
 #include "support/scripteddialogs.h"
-#include "tablegrid.h"
+#include "support/tablegrid.h"
 
 #include <QDir>
 #include <QFile>

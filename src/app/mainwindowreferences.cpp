@@ -1,0 +1,156 @@
+// The main window's object references: describing the identifier under the
+// pointer, jumping to the row it names and back, and finding a bare one.
+#include "app/mainwindow.h"
+
+#include "objects/findobjectid.h"
+#include "objects/referencecell.h"
+#include "platform/grid/gridview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolTip>
+
+namespace tw {
+
+namespace {
+
+constexpr int TooltipMaxWidth = 400;
+
+// A description as tooltip text: lines as they are, wrapped at 400 pixels.
+QString tooltipText(const QString &description, const QFont &font)
+{
+    const QStringList lines = description.split(u"\r\n"_qs);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    QString html = lines.join(u'\n').toHtmlEscaped().replace(u'\n', u"<br>"_qs);
+    if (widest > TooltipMaxWidth)
+        html = u"<table width=\"" + QString::number(TooltipMaxWidth) + u"\"><tr><td>" + html + u"</td></tr></table>";
+    return u"<qt>" + html + u"</qt>";
+}
+
+}  // namespace
+
+void MainWindow::buildReferenceMenus(QMenu *file, QMenu *options)
+{
+    auto *find = new QAction(QStringLiteral("Find Object ID"), this);
+    find->setObjectName(QStringLiteral("mnuFindObjectID"));
+    file->insertAction(action(QStringLiteral("mnuExit")), find);
+    file->insertSeparator(action(QStringLiteral("mnuExit")));
+    connect(find, &QAction::triggered, this, &MainWindow::mnuFindObjectID_Click);
+
+    m_mnuShowObjectId = new QAction(QStringLiteral("Show ObjectID data in tooltip text"), this);
+    m_mnuShowObjectId->setObjectName(QStringLiteral("mnuShowObjectID"));
+    m_mnuShowObjectId->setCheckable(true);
+    options->insertAction(action(QStringLiteral("mnuAlwaysOnTop")), m_mnuShowObjectId);
+    options->insertSeparator(action(QStringLiteral("mnuAlwaysOnTop")));
+    connect(m_mnuShowObjectId, &QAction::triggered, this,
+            [this] { m_session.setShowObjectId(!m_session.menus().showObjectId); });
+}
+
+void MainWindow::griddata_MouseMove()
+{
+    const QPoint cell(m_gridData->mouseCol(), m_gridData->mouseRow());
+    if (cell == m_lastMouseCell)
+        return;
+    m_lastMouseCell = cell;
+    if (cell.y() < 1) {
+        m_gridData->setToolTipText(QString());
+        QToolTip::hideText();
+        m_objectDescription.clear();
+        return;
+    }
+    QStringList headers;
+    QStringList row;
+    for (int c = 0; c < m_gridData->cols(); ++c) {
+        headers << m_gridData->textMatrix(0, c);
+        row << m_gridData->textMatrix(cell.y(), c);
+    }
+    const ReferenceCell reference = readReferenceCell(headers, row, cell.x(), currentTableName());
+    m_objectDescription = m_session.objectLookup().describeCell(reference, m_jumpTarget);
+
+    m_gridData->setToolTipText(QString());
+    if (m_session.menus().showObjectId && !m_objectDescription.isEmpty())
+        QToolTip::showText(QCursor::pos(), tooltipText(m_objectDescription, QToolTip::font()), m_gridData);
+    else
+        QToolTip::hideText();
+}
+
+void MainWindow::showGridDataPopup()
+{
+    griddata_MouseMove();
+    if (m_gridData->mouseRow() >= 1 && m_gridData->mouseCol() >= 1) {
+        m_gridData->setRow(m_gridData->mouseRow());
+        m_gridData->setCol(m_gridData->mouseCol());
+    }
+    if (!m_objectDescription.isEmpty())
+        m_mnuJump->setText(QString(m_objectDescription).replace(u"\r\n"_qs, u"  "_qs));
+    m_mnuJump->setVisible(!m_objectDescription.isEmpty());
+    m_gridDataPopup->popup(QCursor::pos());
+}
+
+void MainWindow::mnuJump_Click()
+{
+    m_jump.mnuJump_Click(m_jumpTarget);
+}
+
+void MainWindow::cmdBack_Click()
+{
+    m_jump.cmdBack_Click();
+}
+
+void MainWindow::mnuFindObjectID_Click()
+{
+    ObjectIdFinder finder(m_session.context(), m_session.client(), m_session.dialogs());
+    if (const auto match = finder.FindObjectID(*m_gridTables))
+        m_jump.mnuJump_Click(match->jumpTarget());
+}
+
+const GridCells &MainWindow::tableList() const
+{
+    return *m_gridTables;
+}
+
+int MainWindow::currentTableRow() const
+{
+    return m_gridTables->row();
+}
+
+void MainWindow::selectTable(int row)
+{
+    m_gridTables->setRow(row);
+    m_gridTables->setTopRow(row);
+}
+
+const GridCells &MainWindow::dataGrid() const
+{
+    return *m_gridData;
+}
+
+int MainWindow::currentDataRow() const
+{
+    return m_gridData->row();
+}
+
+void MainWindow::selectDataRow(int row)
+{
+    m_gridData->setRow(row);
+    m_gridData->setTopRow(row);
+}
+
+void MainWindow::setBackEnabled(bool enabled)
+{
+    m_cmdBack->setEnabled(enabled);
+}
+
+void MainWindow::forgetColumnRow()
+{
+    m_rememberedColumnRow = -1;
+}
+
+}  // namespace tw

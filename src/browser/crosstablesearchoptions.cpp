@@ -1,0 +1,19 @@
+#include "browser/crosstablesearchoptions.h"
+
+#include "platform/ui/dialogs.h"
+
+namespace tw {
+
+bool acceptSearchOptions(const QString &text, bool partialChecked, Dialogs &dialogs,
+                         CrossTableSearchOptions &options)
+{
+    if (text.isEmpty()) {
+        dialogs.message(QString::fromUtf16(MustSelectSearchStringMessage), QString());
+        return false;
+    }
+    options.bExactMatch = !partialChecked;
+    options.strSearchString = text;
+    return true;
+}
+
+}  // namespace tw

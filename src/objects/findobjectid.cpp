@@ -1,0 +1,75 @@
+#include "objects/findobjectid.h"
+
+#include "browser/servercontext.h"
+#include "objects/objecttypecatalogue.h"
+#include "platform/db/dbclient.h"
+#include "platform/db/dialect.h"
+#include "platform/db/recordset.h"
+#include "platform/error.h"
+#include "platform/grid/gridcells.h"
+#include "platform/ui/dialogs.h"
+
+namespace tw {
+
+bool bIsObjectIdForm(const QString &text)
+{
+    return text.size() >= 36 && text.size() <= 38 && text.contains(u'-');
+}
+
+ObjectIdFinder::ObjectIdFinder(const ServerContext &context, db::DbClient &client, Dialogs &dialogs,
+                               ColumnLookup lookup)
+    : m_context(context), m_client(client), m_dialogs(dialogs),
+      m_lookup(lookup ? std::move(lookup) : ColumnLookup(strGetObjectIDColumn))
+{
+}
+
+std::optional<ObjectIdMatch> ObjectIdFinder::FindObjectID(const GridCells &tableList)
+{
+    const std::optional<QString> answer = m_dialogs.inputBox(QString::fromUtf16(ObjectIdPrompt),
+                                                             QString::fromUtf16(ObjectIdTitle), QString());
+    if (!answer || answer->isEmpty())
+        return std::nullopt;
+    if (!bIsObjectIdForm(*answer)) {
+        m_dialogs.message(QString::fromUtf16(InvalidObjectIdMessage), QString());
+        return std::nullopt;
+    }
+    std::optional<ObjectIdMatch> match = searchTables(tableList, *answer);
+    if (!match)
+        m_dialogs.message(QString::fromUtf16(NoObjectIdMatchMessage), QString());
+    return match;
+}
+
+std::optional<ObjectIdMatch> ObjectIdFinder::searchTables(const GridCells &tableList, const QString &objectId)
+{
+    if (tableList.cols() < 2)
+        return std::nullopt;
+    for (int row = tableList.rows() - 1; row >= 1; --row) {
+        const QString table = tableList.textMatrix(row, 1);
+        const QString column = m_lookup(table);
+        if (column.isEmpty())
+            continue;
+        if (rowsWithId(table, column, objectId) == 1)
+            return ObjectIdMatch{row, table, column, objectId};
+    }
+    return std::nullopt;
+}
+
+// How many rows of the table hold the identifier; -1 when the query fails
+// (a listed table without the column, say), which counts as no match.
+qint64 ObjectIdFinder::rowsWithId(const QString &table, const QString &column, const QString &objectId)
+{
+    try {
+        const db::DbKind kind = m_client.connect(m_context.ConnectionString)->kind();
+        const QString sql = u"SELECT * FROM " + db::quoteIdentifier(kind, table) + u" WHERE "
+                            + db::quoteIdentifier(kind, column) + u" = ?";
+        db::RecordSet rows;
+        rows.open(m_client, sql, m_context.ConnectionString, {objectId});
+        const qint64 count = rows.recordCount();
+        rows.close();
+        return count;
+    } catch (const Error &) {
+        return -1;
+    }
+}
+
+}  // namespace tw

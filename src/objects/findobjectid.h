@@ -1,0 +1,70 @@
+#pragma once
+
+#include "objects/jumptarget.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tw {
+
+class Dialogs;
+class GridCells;
+struct ServerContext;
+namespace db {
+class DbClient;
+}
+
+inline constexpr char16_t ObjectIdPrompt[] = u"Object ID to search for";
+inline constexpr char16_t ObjectIdTitle[] = u"Enter ObjectID";
+inline constexpr char16_t InvalidObjectIdMessage[] = u"Invalid ObjectID GUID value";
+inline constexpr char16_t NoObjectIdMatchMessage[] = u"No match found";
+
+// The only check made on a typed identifier: 36 to 38 characters (room for
+// braces) with at least one "-". Digits, dash positions and braces are left
+// to the database.
+bool bIsObjectIdForm(const QString &text);
+
+// The one table whose identifier column names exactly one row.
+struct ObjectIdMatch {
+    int tableRow = 0;  // row of the table list
+    QString table;     // as the table list shows it
+    QString column;    // its identifier column
+    QString value;     // the identifier as typed
+
+    JumpTarget jumpTarget() const { return {table, column, value}; }
+    bool operator==(const ObjectIdMatch &) const = default;
+};
+
+// "Find Object ID": finds the table a bare identifier belongs to. The
+// window jumps to the result (recording where the user was first).
+class ObjectIdFinder {
+public:
+    using ColumnLookup = std::function<QString(const QString &tableName)>;
+
+    // lookup: the identifier column of a listed table, empty for none;
+    // strGetObjectIDColumn unless given.
+    ObjectIdFinder(const ServerContext &context, db::DbClient &client, Dialogs &dialogs,
+                   ColumnLookup lookup = {});
+
+    // Asks for the identifier, checks its form and searches the tables of
+    // the list (names in column 1 from row 1). Shows "Invalid ObjectID GUID
+    // value" or "No match found" where they apply; nothing when cancelled.
+    std::optional<ObjectIdMatch> FindObjectID(const GridCells &tableList);
+
+    // The search alone, without questions or messages: the list is walked
+    // from its last row up, so of two tables that both match, the one later
+    // in name order wins. A table whose query fails, or that holds the
+    // identifier in no row or in several, is passed over.
+    std::optional<ObjectIdMatch> searchTables(const GridCells &tableList, const QString &objectId);
+
+private:
+    qint64 rowsWithId(const QString &table, const QString &column, const QString &objectId);
+
+    const ServerContext &m_context;
+    db::DbClient &m_client;
+    Dialogs &m_dialogs;
+    ColumnLookup m_lookup;
+};
+
+}  // namespace tw

@@ -1,0 +1,286 @@
+// Finding the table a bare object identifier belongs to, on the generated
+// sample database.
+#include "browser/catalogue.h"
+#include "browser/rowstorecells.h"
+#include "browser/servercontext.h"
+#include "objects/findobjectid.h"
+#include "objects/objecttypecatalogue.h"
+#include "platform/db/connection.h"
+#include "platform/db/connectionresolver.h"
+#include "platform/db/recordset.h"
+#include "support/scripteddialogs.h"
+#include "support/sqlitefixture.h"
+#include "support/tablegrid.h"
+
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+struct RecordedStatement {
+    QString sql;
+    QVariantList params;
+};
+
+// Passes every call on to a real connection and keeps the statements.
+class RecordingConnection : public db::Connection {
+public:
+    RecordingConnection(std::shared_ptr<db::Connection> inner, QList<RecordedStatement> &log)
+        : m_inner(std::move(inner)), m_log(log)
+    {
+    }
+    db::DbKind kind() const override { return m_inner->kind(); }
+    QString databaseName() const override { return m_inner->databaseName(); }
+    std::unique_ptr<db::Cursor> query(const QString &sql, const QVariantList &params) override
+    {
+        m_log << RecordedStatement{sql, params};
+        return m_inner->query(sql, params);
+    }
+    db::CommandResult execute(const QString &sql, const QVariantList &params) override
+    {
+        m_log << RecordedStatement{sql, params};
+        return m_inner->execute(sql, params);
+    }
+    QStringList primaryKeyColumns(const QString &table) override { return m_inner->primaryKeyColumns(table); }
+    std::vector<db::ProcedureParameter> procedureParameters(const QString &procedure) override
+    {
+        return m_inner->procedureParameters(procedure);
+    }
+    db::ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) override
+    {
+        return m_inner->callProcedure(procedure, values);
+    }
+
+private:
+    std::shared_ptr<db::Connection> m_inner;
+    QList<RecordedStatement> &m_log;
+};
+
+class RecordingClient : public db::DbClient {
+public:
+    explicit RecordingClient(db::DbClient &inner) : m_inner(inner) {}
+    QList<RecordedStatement> statements;
+
+    std::shared_ptr<db::Connection> connect(const QString &connectionString) override
+    {
+        return std::make_shared<RecordingConnection>(m_inner.connect(connectionString), statements);
+    }
+    void discard(const QString &connectionString) override { m_inner.discard(connectionString); }
+
+private:
+    db::DbClient &m_inner;
+};
+
+class FindObjectIdOnSample : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = test::generatedSampleFolder();
+        ASSERT_FALSE(folder.isEmpty()) << "the sample is built with the program (target 'sample')";
+        resolver = std::make_unique<db::ConnectionResolver>(db::ConnectionResolver::Options{folder, u"HOST1"_qs});
+        client = std::make_unique<RecordingClient>(*resolver);
+        context.ConnectionString = u"Driver={SQL Server};server=;database=ZorvaDb"_qs;
+    }
+
+    // The table list as the main window shows it: names in column 1 from row 1.
+    RowStoreCells tableList(bool useTables)
+    {
+        const db::DbKind kind = resolver->connect(context.ConnectionString)->kind();
+        const tw::Statement s = catalogueStatement(kind, useTables, true);
+        db::RecordSet rs;
+        rs.open(*resolver, s.sql, context.ConnectionString, s.params);
+        return RowStoreCells(rs.rows());
+    }
+
+    QString firstValue(const QString &sql)
+    {
+        db::RecordSet rs;
+        rs.open(*resolver, sql, context.ConnectionString);
+        if (rs.recordCount() == 0)
+            return {};
+        rs.moveFirst();
+        return rs.value(rs.fieldNames().first()).value_or(QString());
+    }
+
+    static int rowOf(const GridCells &list, const QString &name)
+    {
+        for (int r = 1; r < list.rows(); ++r)
+            if (list.textMatrix(r, 1) == name)
+                return r;
+        return -1;
+    }
+
+    std::optional<ObjectIdMatch> find(const GridCells &list, const std::optional<QString> &answer,
+                                      ObjectIdFinder::ColumnLookup lookup = {})
+    {
+        dialogs.inputAnswers.push_back(answer);
+        ObjectIdFinder finder(context, *client, dialogs, std::move(lookup));
+        return finder.FindObjectID(list);
+    }
+
+    QString folder;
+    std::unique_ptr<db::ConnectionResolver> resolver;
+    std::unique_ptr<RecordingClient> client;
+    ServerContext context;
+    test::ScriptedDialogs dialogs;
+};
+
+}  // namespace
+
+TEST(ObjectIdForm, OnlyLengthAndADashAreChecked)
+{
+    const QString guid = u"0D5E8FDC-248C-468D-B789-24538393A7F2"_qs;
+    struct Case {
+        QString text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {guid, true},
+        {u'{' + guid + u'}', true},
+        {guid + u'}', true},                       // 37
+        {guid.left(35), false},
+        {guid + u"AB"_qs + u'C', false},           // 39
+        {QString(36, u'0'), false},                // no dash
+        {QString(35, u'x') + u'-', true},          // dash anywhere, no hex needed
+        {u'-' + QString(37, u'x'), true},
+        {QString(), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(bIsObjectIdForm(c.text), c.valid) << c.text.toStdString();
+}
+
+TEST(ObjectIdForm, TheAnswerDecidesBetweenNothingAMessageAndASearch)
+{
+    const QString guid = u"0D5E8FDC-248C-468D-B789-24538393A7F2"_qs;
+    struct Case {
+        std::optional<QString> answer;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {std::nullopt, {}},  // cancelled
+        {QString(), {}},
+        {guid.left(35), {u"Invalid ObjectID GUID value"_qs}},
+        {QString(36, u'0'), {u"Invalid ObjectID GUID value"_qs}},
+        {u'{' + guid + u'}', {u"No match found"_qs}},  // searched, in an empty list
+    };
+    for (const Case &c : cases) {
+        test::ScriptedDialogs dialogs;
+        dialogs.inputAnswers.push_back(c.answer);
+        test::TableGrid emptyList;
+        ServerContext context;
+        db::ConnectionResolver resolver({});
+        ObjectIdFinder finder(context, resolver, dialogs, [](const QString &) { return u"ObjectID"_qs; });
+        EXPECT_FALSE(finder.FindObjectID(emptyList));
+        EXPECT_EQ(dialogs.messages(), c.messages) << c.answer.value_or(u"(cancelled)"_qs).toStdString();
+        EXPECT_EQ(dialogs.shown.first(), u"input: Object ID to search for"_qs);
+        EXPECT_EQ(dialogs.titles.first(), u"Enter ObjectID"_qs);
+    }
+}
+
+TEST_F(FindObjectIdOnSample, TheTableLaterInNameOrderWinsAndADuplicateIsNoMatch)
+{
+    const RowStoreCells list = tableList(true);
+    // A system call handler is also listed in Handler; an interview handler
+    // too, but InterviewHandler comes after Handler. A distribution list's
+    // identifier names many rows of SystemDListMember, so DistributionList wins.
+    const QString systemHandler = firstValue(
+        u"select CallHandlerObjectID from CallHandler where isPrimary = 0 order by CallHandlerObjectID"_qs);
+    const QString primaryHandler = firstValue(
+        u"select CallHandlerObjectID from CallHandler where isPrimary = 1 order by CallHandlerObjectID"_qs);
+    const QString interview =
+        firstValue(u"select InterviewHandlerObjectID from InterviewHandler order by InterviewHandlerObjectID"_qs);
+    const QString dlist = firstValue(u"select SystemDListObjectID from SystemDListMember group by SystemDListObjectID "
+                                     "having count(*) > 1 order by SystemDListObjectID"_qs);
+    ASSERT_FALSE(systemHandler.isEmpty() || primaryHandler.isEmpty() || interview.isEmpty() || dlist.isEmpty());
+
+    struct Case {
+        QString id;
+        QString table;
+        QString column;
+    };
+    const Case cases[] = {
+        {systemHandler, u"Handler"_qs, u"ObjectID"_qs},
+        {primaryHandler, u"CallHandler"_qs, u"CallHandlerObjectID"_qs},
+        {interview, u"InterviewHandler"_qs, u"InterviewHandlerObjectID"_qs},
+        {dlist, u"DistributionList"_qs, u"SystemDListObjectID"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        dialogs.shown.clear();
+        const std::optional<ObjectIdMatch> match = find(list, c.id);
+        ASSERT_TRUE(match);
+        EXPECT_EQ(*match, (ObjectIdMatch{rowOf(list, c.table), c.table, c.column, c.id}));
+        EXPECT_EQ(match->jumpTarget(), (JumpTarget{c.table, c.column, c.id}));
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+    }
+}
+
+TEST_F(FindObjectIdOnSample, WalksFromTheLastTableUpWithTheIdentifierAsAParameter)
+{
+    const RowStoreCells list = tableList(true);
+    const QString id = u"00000000-0000-0000-0000-000000000000"_qs;
+    EXPECT_FALSE(find(list, id));
+    EXPECT_EQ(dialogs.messages(), QStringList{u"No match found"_qs});
+
+    // One query per listed table with a catalogue entry, from the end of the
+    // list; names quoted, the identifier bound.
+    QStringList expected;
+    for (int r = list.rows() - 1; r >= 1; --r) {
+        const QString table = list.textMatrix(r, 1);
+        const QString column = strGetObjectIDColumn(table);
+        if (!column.isEmpty())
+            expected << u"SELECT * FROM \""_qs + table + u"\" WHERE \""_qs + column + u"\" = ?"_qs;
+    }
+    QStringList sent;
+    for (const RecordedStatement &s : client->statements) {
+        sent << s.sql;
+        EXPECT_EQ(s.params, QVariantList{id});
+        EXPECT_FALSE(s.sql.contains(id));
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(sent, expected);
+}
+
+TEST_F(FindObjectIdOnSample, AFailingQueryPassesOverItsTable)
+{
+    const RowStoreCells list = tableList(true);
+    const QString id = firstValue(u"select InterviewHandlerObjectID from InterviewHandler order by 1"_qs);
+    // The table searched first names a column it lacks; the search goes on.
+    const QString last = list.textMatrix(list.rows() - 1, 1);
+    auto lookup = [last](const QString &table) {
+        return table == last ? u"NoSuchColumnObjectID"_qs : strGetObjectIDColumn(table);
+    };
+    const std::optional<ObjectIdMatch> match = find(list, id, lookup);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->table, u"InterviewHandler"_qs);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    ASSERT_FALSE(client->statements.isEmpty());
+    EXPECT_TRUE(client->statements.first().sql.contains(u"NoSuchColumnObjectID"_qs));
+}
+
+TEST_F(FindObjectIdOnSample, ViewsAreSearchedWithTheirTablesColumns)
+{
+    const RowStoreCells list = tableList(false);
+    const QString systemHandler = firstValue(u"select CallHandlerObjectID from CallHandler where isPrimary = 0 "
+                                             "order by CallHandlerObjectID"_qs);
+    const std::optional<ObjectIdMatch> match = find(list, systemHandler);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->table, u"vw_Handler"_qs);
+    EXPECT_EQ(match->column, u"ObjectID"_qs);
+    EXPECT_EQ(match->tableRow, rowOf(list, u"vw_Handler"_qs));
+}
+
+TEST_F(FindObjectIdOnSample, BracesAreSearchedAsTyped)
+{
+    const RowStoreCells list = tableList(true);
+    const QString id = firstValue(u"select InterviewHandlerObjectID from InterviewHandler order by 1"_qs);
+    const QString braced = u'{' + id + u'}';
+    // The sample keeps identifiers as plain text, so the braced form names no
+    // row there (a server holding them as GUIDs reads the braces away).
+    EXPECT_FALSE(find(list, braced));
+    EXPECT_EQ(dialogs.messages(), QStringList{u"No match found"_qs});
+    ASSERT_FALSE(client->statements.isEmpty());
+    for (const RecordedStatement &s : client->statements)
+        EXPECT_EQ(s.params, QVariantList{braced});
+}

@@ -1,0 +1,16 @@
+#include "lookupdatabase.h"
+
+#include "platform/db/connectionresolver.h"
+#include "support/mariadb.h"
+
+namespace tw::test {
+
+const LookupDatabase &lookupDatabase()
+{
+    static db::ConnectionResolver resolver({});
+    static const LookupDatabase database{mariadbConnectionString(), &resolver,
+                                         QStringLiteral("no MariaDB test server")};
+    return database;
+}
+
+}  // namespace tw::test
