@@ -19,6 +19,7 @@ class QTextEdit;
 namespace tw {
 
 class GridView;
+class MainSearch;
 class SplitterBar;
 struct TableLoad;
 
@@ -73,6 +74,7 @@ public:
     void mnuFindObjectID_Click();
     const QString &objectDescription() const { return m_objectDescription; }
     const JumpNavigator &jumps() const { return m_jump; }
+    MainSearch &crossTableSearch() const { return *m_search; }
 
     // JumpView
     const GridCells &tableList() const override;
@@ -123,6 +125,7 @@ private:
     QAction *m_mnuShowObjectId = nullptr;
 
     JumpNavigator m_jump{*this};
+    MainSearch *m_search = nullptr;
     JumpTarget m_jumpTarget;
     QString m_objectDescription;
     QPoint m_lastMouseCell;

@@ -2,6 +2,7 @@
 // pointer, jumping to the row it names and back, and finding a bare one.
 #include "app/mainwindow.h"
 
+#include "app/mainsearch.h"
 #include "objects/findobjectid.h"
 #include "objects/referencecell.h"
 #include "platform/grid/gridview.h"
@@ -43,6 +44,12 @@ void MainWindow::buildReferenceMenus(QMenu *file, QMenu *options)
     file->insertAction(action(QStringLiteral("mnuExit")), find);
     file->insertSeparator(action(QStringLiteral("mnuExit")));
     connect(find, &QAction::triggered, this, &MainWindow::mnuFindObjectID_Click);
+
+    m_search = new MainSearch(*this, m_session.dialogs());
+    auto *findValue = new QAction(QStringLiteral("Find value in current DB tables"), this);
+    findValue->setObjectName(QStringLiteral("mnuFindValue"));
+    file->insertAction(find, findValue);
+    connect(findValue, &QAction::triggered, this, [this] { m_search->start(); });
 
     m_mnuShowObjectId = new QAction(QStringLiteral("Show ObjectID data in tooltip text"), this);
     m_mnuShowObjectId->setObjectName(QStringLiteral("mnuShowObjectID"));

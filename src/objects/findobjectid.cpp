@@ -61,7 +61,7 @@ qint64 ObjectIdFinder::rowsWithId(const QString &table, const QString &column, c
     try {
         const db::DbKind kind = m_client.connect(m_context.ConnectionString)->kind();
         const QString sql = u"SELECT * FROM " + db::quoteIdentifier(kind, table) + u" WHERE "
-                            + db::quoteIdentifier(kind, column) + u" = ?";
+                            + db::equalsParameterIgnoringCase(kind, db::quoteIdentifier(kind, column));
         db::RecordSet rows;
         rows.open(m_client, sql, m_context.ConnectionString, {objectId});
         const qint64 count = rows.recordCount();

@@ -31,10 +31,7 @@ QString objectQuerySql(const ObjectKind &kind, bool views, db::DbKind dbKind)
     if (kind.join)
         sql += u" JOIN "_qs + source(kind.join->table) + u" j ON o."_qs + q(kind.join->mainColumn) + u" = j."_qs
                + q(kind.join->joinedColumn);
-    sql += u" WHERE o."_qs + q(kind.keyColumn) + u" = ?"_qs;
-    // Identifiers compare without regard to case, as the servers' collations do.
-    if (dbKind == db::DbKind::Sqlite)
-        sql += u" COLLATE NOCASE"_qs;
+    sql += u" WHERE "_qs + db::equalsParameterIgnoringCase(dbKind, QString(u"o."_qs + q(kind.keyColumn)));
     return sql;
 }
 

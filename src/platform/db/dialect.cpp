@@ -18,4 +18,12 @@ QString quoteIdentifier(DbKind kind, QStringView name)
     return out;
 }
 
+QString equalsParameterIgnoringCase(DbKind kind, QStringView expression)
+{
+    QString out = expression + u" = ?";
+    if (kind == DbKind::Sqlite)
+        out += u" COLLATE NOCASE";
+    return out;
+}
+
 }  // namespace tw::db

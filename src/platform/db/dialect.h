@@ -13,4 +13,8 @@ namespace tw::db {
 // brackets in MSSQL mode), "a""b" for SQLite.
 QString quoteIdentifier(DbKind kind, QStringView name);
 
+// "expression = ?" comparing text without regard to case, as the servers'
+// collations compare it; SQLite needs to be told.
+QString equalsParameterIgnoringCase(DbKind kind, QStringView expression);
+
 }  // namespace tw::db

@@ -1,0 +1,79 @@
+#include "app/mainsearch.h"
+
+#include "app/mainwindow.h"
+#include "browser/findnextmatchwindow.h"
+#include "browser/searchoptionsdialog.h"
+#include "platform/grid/gridview.h"
+
+#include <QApplication>
+
+namespace tw {
+
+MainSearch::MainSearch(MainWindow &window, Dialogs &dialogs)
+    : QObject(&window), m_window(window), m_dialogs(dialogs), m_search(*this, dialogs),
+      m_findNext(new FindNextMatchWindow(&window))
+{
+    connect(m_findNext, &FindNextMatchWindow::yes, this, [this] { m_search.SearchCrossTables(true); });
+}
+
+void MainSearch::start()
+{
+    start(askSearchOptions(m_dialogs, &m_window));
+}
+
+void MainSearch::start(const CrossTableSearchOptions &options)
+{
+    m_search.SearchCrossTables(false, options);
+}
+
+int MainSearch::tableRowCount() const
+{
+    return m_window.gridTables()->rows();
+}
+
+void MainSearch::showTable(int row)
+{
+    m_window.gridTables()->setRow(row);
+    m_window.gridTables()->showCell(row, 1);
+    QApplication::processEvents();
+}
+
+const GridCells &MainSearch::dataGrid() const
+{
+    return *m_window.gridData();
+}
+
+void MainSearch::selectDataRow(int row)
+{
+    m_window.gridData()->setRow(row);
+}
+
+void MainSearch::showDataCell(int row, int col)
+{
+    m_window.gridData()->setRow(row);
+    m_window.gridData()->setCol(col);
+    m_window.gridData()->showCell(row, col);
+}
+
+void MainSearch::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void MainSearch::showFindNext()
+{
+    m_findNext->showOverParent();
+}
+
+void MainSearch::closeFindNext()
+{
+    m_findNext->close();
+}
+
+}  // namespace tw

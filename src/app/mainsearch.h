@@ -1,0 +1,47 @@
+#pragma once
+
+#include "browser/crosstablesearch.h"
+#include "browser/crosstablesearchview.h"
+
+#include <QObject>
+
+namespace tw {
+
+class Dialogs;
+class FindNextMatchWindow;
+class MainWindow;
+
+// Binds the search across tables to the main window: its table list and data
+// grid, the options window and "Find next match?".
+class MainSearch : public QObject, public CrossTableSearchView {
+    Q_OBJECT
+public:
+    MainSearch(MainWindow &window, Dialogs &dialogs);
+
+    // "Find value in current DB tables": asks what to look for, then searches.
+    void start();
+    // A new search with options already chosen (the options window's result).
+    void start(const CrossTableSearchOptions &options);
+
+    FindNextMatchWindow *findNextWindow() const { return m_findNext; }
+    const CrossTableSearch &search() const { return m_search; }
+
+    // CrossTableSearchView
+    int tableRowCount() const override;
+    void showTable(int row) override;
+    const GridCells &dataGrid() const override;
+    void selectDataRow(int row) override;
+    void showDataCell(int row, int col) override;
+    void setBusy(bool busy) override;
+    void showFindNext() override;
+    void closeFindNext() override;
+
+private:
+    MainWindow &m_window;
+    Dialogs &m_dialogs;
+    CrossTableSearch m_search;
+    FindNextMatchWindow *m_findNext;
+    bool m_busy = false;
+};
+
+}  // namespace tw

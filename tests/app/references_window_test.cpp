@@ -1,0 +1,161 @@
+// Object references in the main window on the generated sample: hover a
+// reference, read its tooltip, jump through the popup and come back; find a
+// bare identifier; search a value across the tables.
+#include "app/mainsearch.h"
+#include "app/mainwindow.h"
+#include "browser/findnextmatchwindow.h"
+#include "platform/grid/gridview.h"
+#include "support/sessionfixture.h"
+#include "support/sqlitefixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+class ReferencesWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString sample = test::generatedSampleFolder();
+        ASSERT_FALSE(sample.isEmpty());
+        fixture = std::make_unique<test::SessionFixture>(sample);
+        fixture->settings.values[u"Config/UseTables"_qs] = u"True"_qs;
+        window = std::make_unique<MainWindow>(AppServices{fixture->resolver, fixture->registry, fixture->settings,
+                                                          fixture->dialogs, fixture->dir.path(), QString(),
+                                                          u"HOST1"_qs},
+                                              [](int) {});
+        ASSERT_TRUE(window->session().runStartup());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        fixture->dialogs.shown.clear();
+        fixture->dialogs.titles.clear();
+    }
+
+    void showTable(const QString &name)
+    {
+        for (int r = 1; r < window->gridTables()->rows(); ++r)
+            if (window->gridTables()->textMatrix(r, 1) == name) {
+                window->gridTables()->setRow(r);
+                return;
+            }
+        FAIL() << "no table " << name.toStdString();
+    }
+
+    int dataColumn(const QString &header) const
+    {
+        for (int c = 1; c < window->gridData()->cols(); ++c)
+            if (window->gridData()->textMatrix(0, c) == header)
+                return c;
+        return -1;
+    }
+
+    // Sends a mouse event to the middle of a scrolling cell of the data grid.
+    void mouseOnCell(QEvent::Type type, int row, int col, Qt::MouseButton button = Qt::NoButton)
+    {
+        GridView *grid = window->gridData();
+        grid->setLeftCol(col);
+        grid->setTopRow(row);
+        QApplication::processEvents();
+        auto *body = grid->findChild<QTableView *>(u"gridBody"_qs);
+        const QPoint at(body->columnViewportPosition(col - 1) + body->columnWidth(col - 1) / 2,
+                        body->rowViewportPosition(row - 1) + body->rowHeight(row - 1) / 2);
+        QMouseEvent event(type, at, body->viewport()->mapToGlobal(at), button,
+                          type == QEvent::MouseMove ? Qt::MouseButtons() : Qt::MouseButtons(button), {});
+        QApplication::sendEvent(body->viewport(), &event);
+    }
+
+    QString currentTable() const { return window->gridTables()->textMatrix(window->gridTables()->row(), 1); }
+
+    std::unique_ptr<test::SessionFixture> fixture;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace
+
+TEST_F(ReferencesWindow, HoverDescribesTheReferenceAndThePopupJumpsThereAndBack)
+{
+    showTable(u"Subscriber"_qs);
+    const int column = dataColumn(u"CallHandlerObjectID"_qs);
+    ASSERT_GT(column, 0);
+    const QString identifier = window->gridData()->textMatrix(3, column);
+    ASSERT_EQ(identifier.size(), 36);
+
+    mouseOnCell(QEvent::MouseMove, 3, column);
+    const QString description = window->objectDescription();
+    EXPECT_TRUE(description.startsWith(u"Call Handler\r\nAlias="_qs)) << description.toStdString();
+
+    mouseOnCell(QEvent::MouseButtonPress, 3, column, Qt::RightButton);
+    QAction *jump = window->action(u"mnuJump"_qs);
+    EXPECT_TRUE(jump->isVisible());
+    EXPECT_EQ(jump->text(), QString(description).replace(u"\r\n"_qs, u"  "_qs));
+    EXPECT_EQ(window->gridData()->row(), 3);
+    if (auto *popup = window->findChild<QMenu *>(u"mnuGridDataPopup"_qs))
+        popup->hide();
+
+    jump->trigger();
+    EXPECT_EQ(currentTable(), u"CallHandler"_qs);
+    const int key = dataColumn(u"CallHandlerObjectID"_qs);
+    EXPECT_EQ(window->gridData()->textMatrix(window->gridData()->row(), key), identifier);
+    auto *back = window->findChild<QPushButton *>(u"cmdBack"_qs);
+    EXPECT_TRUE(back->isEnabled());
+
+    back->click();
+    EXPECT_EQ(currentTable(), u"Subscriber"_qs);
+    EXPECT_EQ(window->gridData()->row(), 3);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_TRUE(fixture->dialogs.messages().isEmpty()) << fixture->dialogs.messages().join(u'\n').toStdString();
+}
+
+TEST_F(ReferencesWindow, AnOrdinaryColumnHasNoJumpAndFindObjectIdReturnsWithBack)
+{
+    showTable(u"Subscriber"_qs);
+    mouseOnCell(QEvent::MouseButtonPress, 2, dataColumn(u"DisplayName"_qs), Qt::RightButton);
+    EXPECT_FALSE(window->action(u"mnuJump"_qs)->isVisible());
+    if (auto *popup = window->findChild<QMenu *>(u"mnuGridDataPopup"_qs))
+        popup->hide();
+
+    showTable(u"Location"_qs);
+    const QString id = window->gridData()->textMatrix(2, dataColumn(u"LocationObjectID"_qs));
+    fixture->dialogs.inputAnswers.push_back(id.toLower());  // any case finds it
+    window->action(u"mnuFindObjectID"_qs)->trigger();
+    EXPECT_EQ(fixture->dialogs.shown.value(0), u"input: Object ID to search for"_qs);
+    EXPECT_EQ(fixture->dialogs.titles.value(0), u"Enter ObjectID"_qs);
+    EXPECT_EQ(currentTable(), u"Location"_qs);
+    EXPECT_EQ(window->gridData()->textMatrix(window->gridData()->row(), dataColumn(u"LocationObjectID"_qs)), id);
+
+    fixture->dialogs.inputAnswers.push_back(u"not-a-guid"_qs);
+    window->action(u"mnuFindObjectID"_qs)->trigger();
+    EXPECT_EQ(fixture->dialogs.messages().value(0), u"Invalid ObjectID GUID value"_qs);
+}
+
+TEST_F(ReferencesWindow, SearchStopsAtEachMatchUntilThereAreNoMore)
+{
+    MainSearch &search = window->crossTableSearch();
+    search.start({u"nobody-has-this-text"_qs, false});
+    EXPECT_EQ(fixture->dialogs.messages(),
+              QStringList{u"No matches found for any row in any table on the currently selected database"_qs});
+
+    fixture->dialogs.shown.clear();
+    showTable(u"Location"_qs);
+    const QString alias = window->gridData()->textMatrix(1, dataColumn(u"Alias"_qs));
+    search.start({alias.toUpper(), true});
+    int matches = 0;
+    while (search.findNextWindow()->isVisible() && matches < 50) {
+        ++matches;
+        GridView *data = window->gridData();
+        EXPECT_EQ(data->textMatrix(data->row(), data->col()).toUpper(), alias.toUpper());
+        search.findNextWindow()->findChild<QPushButton *>(u"cmdYes"_qs)->click();
+    }
+    EXPECT_GT(matches, 0);
+    EXPECT_FALSE(search.findNextWindow()->isVisible());
+    EXPECT_EQ(fixture->dialogs.messages(), QStringList{u"No more matches found."_qs});
+}

@@ -1,0 +1,332 @@
+// tramwick-cli against a database: the built program is run as a support
+// engineer would run it, and its output is held against what the window's
+// own core reads from the same database. Compiled once for the generated
+// sample and once for the MariaDB server.
+#include "browser/catalogue.h"
+#include "browser/csvexport.h"
+#include "browser/datadictionary.h"
+#include "browser/rowstorecells.h"
+#include "browser/servercontext.h"
+#include "browser/tablebrowser.h"
+#include "clitarget.h"
+#include "objects/findobjectid.h"
+#include "objects/objectdescription.h"
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/recordset.h"
+#include "support/printers.h"
+#include "support/scripteddialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+using test::cliTarget;
+
+namespace {
+
+// What the window's core reads from the same database.
+class Core {
+public:
+    explicit Core(bool useTables = true)
+    {
+        context.ConnectionString = cliTarget().connectionString;
+        context.ProductVersion = {4, 0, 3, 120};
+        context.UseTables = useTables;
+    }
+
+    db::DbKind kind() { return cliTarget().client->connect(context.ConnectionString)->kind(); }
+
+    QStringList tables()
+    {
+        const Statement statement = catalogueStatement(kind(), context.UseTables, true);
+        db::RecordSet list;
+        list.open(*cliTarget().client, statement.sql, context.ConnectionString, statement.params);
+        QStringList names;
+        const auto rows = list.rows();
+        for (qsizetype r = 0; r < rows->rowCount(); ++r)
+            names << rows->text(r, 0);
+        return names;
+    }
+
+    // A grid of the table list as the window binds it.
+    std::shared_ptr<const db::RowStore> tableListRows()
+    {
+        const Statement statement = catalogueStatement(kind(), context.UseTables, true);
+        db::RecordSet list;
+        list.open(*cliTarget().client, statement.sql, context.ConnectionString, statement.params);
+        return list.rows();
+    }
+
+    // Rows of a query, each as its cells' texts (NULL as a null QString).
+    QList<QStringList> query(const QString &sql, const QVariantList &params = {})
+    {
+        db::RecordSet rs;
+        rs.open(*cliTarget().client, sql, context.ConnectionString, params);
+        QList<QStringList> out;
+        const auto rows = rs.rows();
+        for (qsizetype r = 0; r < rows->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rows->columnCount(); ++c)
+                cells << rows->text(r, c);
+            out << cells;
+        }
+        return out;
+    }
+
+    QString q(const QString &name) { return db::quoteIdentifier(kind(), name); }
+
+    ServerContext context;
+    DataDictionary dictionary;
+    TableBrowser browser{context, *cliTarget().client, dictionary};
+};
+
+QString field(QString text)
+{
+    return text.replace(u'\\', u"\\\\"_qs).replace(u'\t', u"\\t"_qs).replace(u'\r', u"\\r"_qs).replace(u'\n', u"\\n"_qs);
+}
+
+QStringList outputLines(const QByteArray &out)
+{
+    QStringList lines = QString::fromUtf8(out).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!cliTarget().missing.isEmpty())
+            GTEST_SKIP() << qPrintable(cliTarget().missing);
+    }
+
+    test::CliRun run(const QStringList &arguments)
+    {
+        return test::runCli(cliTarget().connectionArguments + arguments, cliTarget().registryFile);
+    }
+};
+
+TEST_F(Cli, TablesListsTheCatalogueOfEitherMode)
+{
+    const struct {
+        const char *what;
+        QStringList arguments;
+        bool useTables;
+    } cases[] = {
+        {"tables by default", {u"tables"_qs}, true},
+        {"views with --views", {u"--views"_qs, u"tables"_qs}, false},
+        {"--views after the command", {u"tables"_qs, u"--views"_qs}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::CliRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        const QStringList expected = Core(c.useTables).tables();
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(outputLines(r.out), expected);
+        for (const QString &name : outputLines(r.out))
+            EXPECT_EQ(name.startsWith(u"vw_", Qt::CaseInsensitive), !c.useTables) << qPrintable(name);
+    }
+}
+
+TEST_F(Cli, ExportWritesTheBytesOfTheWindowsEntireGridExport)
+{
+    QTemporaryDir dir;
+    Core core;
+    const QStringList tables = core.tables();
+    ASSERT_TRUE(tables.contains(u"CallHandler"_qs));
+    // The table with both locked columns, one typed in another case, and the
+    // list's ends.
+    const struct {
+        QString typed;
+        QString listed;
+    } cases[] = {{u"CallHandler"_qs, u"CallHandler"_qs},
+                 {u"SUBSCRIBER"_qs, u"Subscriber"_qs},
+                 {tables.first(), tables.first()},
+                 {tables.last(), tables.last()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString cliFile = dir.filePath(c.listed + u"_cli.csv");
+        const test::CliRun r = run({u"export"_qs, c.typed, cliFile});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_TRUE(r.out.isEmpty());
+
+        const TableLoad load = core.browser.LoadTableView(c.listed, LockOptions{});
+        ASSERT_TRUE(load.data);
+        const QString ownFile = dir.filePath(c.listed + u"_own.csv");
+        csv::saveGrid(RowStoreCells(load.data), csv::Rows::All, ownFile);
+        QFile cli(cliFile), own(ownFile);
+        ASSERT_TRUE(cli.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+        EXPECT_EQ(cli.readAll(), own.readAll());
+    }
+    // The grid's layout, independently of the core: the empty row-header
+    // field, then the alias and the unique ID column locked in front.
+    QFile handlers(dir.filePath(u"CallHandler_cli.csv"_qs));
+    ASSERT_TRUE(handlers.open(QIODevice::ReadOnly));
+    const QByteArray header = handlers.readLine();
+    EXPECT_TRUE(header.startsWith(",Alias,CallHandlerObjectID,")) << header.constData();
+    EXPECT_TRUE(header.endsWith("\r\n"));
+}
+
+TEST_F(Cli, ExportRefusesWhatTheWindowCouldNotExport)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *what;
+        QString table;
+        QString file;
+    } cases[] = {
+        {"a table that is not listed", u"NoSuchTable"_qs, dir.filePath(u"x.csv"_qs)},
+        {"a folder that does not exist", u"CallHandler"_qs, dir.filePath(u"missing/x.csv"_qs)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::CliRun r = run({u"export"_qs, c.table, c.file});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_FALSE(QFile::exists(c.file));
+    }
+}
+
+TEST_F(Cli, DescribePrintsTheTooltipText)
+{
+    Core core;
+    const QList<QStringList> handlers =
+        core.query(u"SELECT " + core.q(u"CallHandlerObjectID"_qs) + u", " + core.q(u"Alias"_qs) + u", "
+                   + core.q(u"TextName"_qs) + u", " + core.q(u"DTMFAccessID"_qs) + u" FROM " + core.q(u"CallHandler"_qs)
+                   + u" WHERE " + core.q(u"isPrimary"_qs) + u" = 0 AND " + core.q(u"Alias"_qs) + u" IS NOT NULL AND "
+                   + core.q(u"TextName"_qs) + u" IS NOT NULL AND " + core.q(u"DTMFAccessID"_qs) + u" IS NOT NULL");
+    ASSERT_FALSE(handlers.isEmpty());
+    const QStringList h = handlers.first();
+    const QString handlerText = u"Call Handler\nAlias=" + h[1] + u"\nDisplay Name=" + h[2] + u"\nExtension=" + h[3]
+                                + u"\n";
+    const QString dangling = u"6c0b7e1d-2f4a-4c55-9e3d-000000000001"_qs;
+
+    const struct {
+        const char *what;
+        QStringList arguments;
+        int exitCode;
+        QString out;
+    } cases[] = {
+        {"by the column's name", {u"CallHandlerObjectID"_qs, h[0]}, 0, handlerText},
+        {"by the type column's code", {u"ObjectID"_qs, h[0], u"--type"_qs, u"3"_qs}, 0, handlerText},
+        {"the code wins over the name", {u"SubscriberObjectID"_qs, h[0], u"--type=3"_qs}, 0, handlerText},
+        {"in another table", {u"CallHandlerObjectID"_qs, h[0], u"--table"_qs, u"Subscriber"_qs}, 0, handlerText},
+        {"an identifier naming nothing",
+         {u"CallHandlerObjectID"_qs, dangling},
+         0,
+         u"(error) could not find call handler for this ObjectID\n"_qs},
+        {"a code no kind has", {u"ObjectID"_qs, h[0], u"--type"_qs, u"999"_qs}, 0,
+         u"(error) invalid ObjectIDType value\n"_qs},
+        {"the table's own identifier", {u"CallHandlerObjectID"_qs, h[0], u"--table"_qs, u"CallHandler"_qs}, 1, {}},
+        {"an empty cell", {u"CallHandlerObjectID"_qs, QString()}, 1, {}},
+        {"a column of no object", {u"Alias"_qs, h[0]}, 2, {}},
+        {"a type that is no number", {u"ObjectID"_qs, h[0], u"--type"_qs, u"three"_qs}, 2, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::CliRun r = run(QStringList{u"describe"_qs} + c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.constData();
+        EXPECT_EQ(QString::fromUtf8(r.out), c.out);
+        EXPECT_EQ(r.err.isEmpty(), c.exitCode != 2) << r.err.constData();
+    }
+
+    // Every line as the lookup gives it, CR LF written as LF.
+    test::ScriptedDialogs dialogs;
+    ObjectLookup lookup(core.context, *cliTarget().client, dialogs);
+    JumpTarget jump;
+    const QString own = lookup.strGetObjectIDData(u"CallHandler"_qs, h[0], -1, jump);
+    EXPECT_EQ(QString(own).replace(u"\r\n"_qs, u"\n"_qs) + u'\n', handlerText);
+}
+
+TEST_F(Cli, FindIdPrintsTheOneRowOrNoMatch)
+{
+    Core core;
+    const QList<QStringList> handlers =
+        core.query(u"SELECT " + core.q(u"CallHandlerObjectID"_qs) + u" FROM " + core.q(u"CallHandler"_qs));
+    ASSERT_FALSE(handlers.isEmpty());
+    const QString id = handlers.last().first();
+
+    const test::CliRun hit = run({u"find-id"_qs, id});
+    EXPECT_EQ(hit.exitCode, 0) << hit.err.constData();
+    EXPECT_EQ(QString::fromUtf8(hit.out), u"CallHandler\tCallHandlerObjectID\t" + id + u'\n');
+
+    // The window's finder over the same list agrees.
+    test::ScriptedDialogs dialogs;
+    ObjectIdFinder finder(core.context, *cliTarget().client, dialogs);
+    const auto match = finder.searchTables(RowStoreCells(core.tableListRows()), id);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->table, u"CallHandler"_qs);
+
+    const test::CliRun miss = run({u"find-id"_qs, u"6c0b7e1d-2f4a-4c55-9e3d-000000000001"_qs});
+    EXPECT_EQ(miss.exitCode, 1);
+    EXPECT_EQ(miss.out, "No match found\n");
+
+    const test::CliRun invalid = run({u"find-id"_qs, u"not-an-object-id"_qs});
+    EXPECT_EQ(invalid.exitCode, 2);
+    EXPECT_TRUE(invalid.out.isEmpty());
+    EXPECT_TRUE(invalid.err.contains("Invalid ObjectID GUID value")) << invalid.err.constData();
+}
+
+// The search's lines worked out here with plain string comparison, in the
+// window's order: tables down the list, rows down, columns across.
+QStringList expectedMatches(Core &core, const QString &text, bool exact)
+{
+    QStringList lines;
+    for (const QString &table : core.tables()) {
+        const TableLoad load = core.browser.LoadTableView(table, LockOptions{});
+        if (!load.data)
+            continue;
+        const RowStoreCells grid(load.data);
+        for (int r = 1; r < grid.rows(); ++r) {
+            for (int c = 0; c < grid.cols(); ++c) {
+                const QString cell = grid.textMatrix(r, c);
+                const bool hit = exact ? cell.compare(text, Qt::CaseInsensitive) == 0
+                                       : cell.contains(text, Qt::CaseInsensitive);
+                if (hit)
+                    lines << field(table) + u'\t' + QString::number(r) + u'\t' + field(grid.textMatrix(0, c)) + u'\t'
+                                 + field(cell);
+            }
+        }
+    }
+    return lines;
+}
+
+TEST_F(Cli, SearchPrintsEveryMatchInTheWindowsOrder)
+{
+    Core core;
+    // A handler's alias in other case: exactly it in some cells, inside
+    // longer texts in others.
+    const QList<QStringList> aliases =
+        core.query(u"SELECT " + core.q(u"Alias"_qs) + u" FROM " + core.q(u"CallHandler"_qs) + u" WHERE "
+                   + core.q(u"Alias"_qs) + u" IS NOT NULL");
+    QString text;
+    QStringList exact, partial;
+    for (const QStringList &row : aliases) {
+        text = row.first().toUpper();
+        exact = expectedMatches(core, text, true);
+        partial = expectedMatches(core, text, false);
+        if (!exact.isEmpty() && partial.size() > exact.size())
+            break;
+    }
+    ASSERT_FALSE(exact.isEmpty());
+    ASSERT_GT(partial.size(), exact.size()) << "no alias of the sample occurs inside a longer text";
+
+    const test::CliRun exactRun = run({u"search"_qs, text, u"--exact"_qs});
+    EXPECT_EQ(exactRun.exitCode, 0) << exactRun.err.constData();
+    EXPECT_EQ(outputLines(exactRun.out), exact);
+    const test::CliRun partialRun = run({u"search"_qs, text});
+    EXPECT_EQ(partialRun.exitCode, 0) << partialRun.err.constData();
+    EXPECT_EQ(outputLines(partialRun.out), partial);
+
+    const test::CliRun none = run({u"search"_qs, u"zq-no-such-text-4711"_qs});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.out.isEmpty());
+    EXPECT_TRUE(none.err.contains("No matches found for any row in any table on the currently selected database"));
+}
+
+}  // namespace

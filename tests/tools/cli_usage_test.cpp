@@ -1,0 +1,138 @@
+// tramwick-cli's own words: help, usage errors, the version gate and the
+// database words, on the generated sample.
+#include "browser/catalogue.h"
+#include "clitarget.h"
+#include "platform/db/connection.h"
+#include "platform/db/connectionresolver.h"
+#include "platform/db/recordset.h"
+#include "platform/registry/registrystore.h"
+#include "registry/registryapi.h"
+#include "support/sessionfixture.h"
+#include "support/sqlitefixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+class CliUsage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (test::generatedSampleFolder().isEmpty())
+            GTEST_SKIP() << "the sample is built with the program (target 'sample')";
+    }
+
+    QString sample() const { return test::generatedSampleFolder(); }
+    QString sampleRegistry() const { return QDir(sample()).filePath(u"registry.db"_qs); }
+};
+
+TEST_F(CliUsage, HelpListsEveryCommandAndOption)
+{
+    for (const QString &word : {u"--help"_qs, u"-h"_qs}) {
+        const test::CliRun r = test::runCli({word}, sampleRegistry());
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.err.isEmpty());
+        for (const char *part : {"tables", "export TABLE FILE", "describe COLUMN VALUE [--type CODE] [--table NAME]",
+                                 "find-id GUID", "search TEXT [--exact]", "--sample=DIR", "--connection-string=",
+                                 "--views", "pellmar", "/named:INSTANCE", "TRAMWICK_REGISTRY", "Exit status"})
+            EXPECT_TRUE(r.out.contains(part)) << part;
+    }
+}
+
+TEST_F(CliUsage, CommandLinesThatCannotRunFailOnStandardError)
+{
+    const struct {
+        const char *what;
+        QStringList arguments;
+        const char *reason;
+    } cases[] = {
+        {"an unknown command", {u"frobnicate"_qs}, "unknown command 'frobnicate'"},
+        {"no command", {}, "no command given"},
+        {"too few arguments", {u"export"_qs, u"CallHandler"_qs}, "'export' takes 2 argument(s), not 1"},
+        {"too many arguments", {u"tables"_qs, u"extra"_qs}, "'tables' takes 0 argument(s), not 1"},
+        {"an option of another command", {u"tables"_qs, u"--exact"_qs}, "unknown option '--exact'"},
+        {"an option without its value", {u"describe"_qs, u"ObjectID"_qs, u"x"_qs, u"--type"_qs},
+         "--type needs a value"},
+        {"an empty search text", {u"search"_qs, QString()}, "You must select a string to search for"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::CliRun r = test::runCli(QStringList{u"--sample=" + sample()} + c.arguments, sampleRegistry());
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+        EXPECT_TRUE(r.err.contains(c.reason)) << r.err.constData();
+    }
+}
+
+TEST_F(CliUsage, TheProductVersionGatesTheToolAndItsViews)
+{
+    // Version words as the installer writes them: 3.1(0), 3.1(1), 3.2(0) and 4.0(3).
+    const struct {
+        quint32 version;
+        quint32 build;
+        bool useViews;
+        int exitCode;
+        const char *reason;
+    } cases[] = {
+        {0x00030001, 0x00000000, false, 2, "This tool only runs on Zorva 3.1(1) servers or higher"},
+        {0x00030001, 0x00010000, false, 0, nullptr},
+        {0x00030002, 0x00000000, true, 2, "--views needs a Zorva 4 server or higher"},
+        {0x00040000, 0x00030078, true, 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.version, 16).toStdString() + " " + QString::number(c.build, 16).toStdString());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"registry.db"_qs);
+        {
+            registry::RegistryStore store(file);
+            registry::RegistryAPI api(store);
+            test::writeProductVersion(api, c.version, c.build);
+        }
+        QStringList arguments{u"--sample=" + sample()};
+        if (c.useViews)
+            arguments << u"--views"_qs;
+        const test::CliRun r = test::runCli(arguments << u"tables"_qs, file);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.constData();
+        EXPECT_EQ(r.out.isEmpty(), c.exitCode != 0);
+        if (c.reason)
+            EXPECT_TRUE(r.err.contains(c.reason)) << r.err.constData();
+    }
+}
+
+TEST_F(CliUsage, PellmarChoosesTheAlternateDatabase)
+{
+    db::ConnectionResolver resolver({sample(), u"HOST1"_qs});
+    const QString pellmar = u"Driver={SQL Server};server=;database=PellmarDb"_qs;
+    const Statement statement = catalogueStatement(resolver.connect(pellmar)->kind(), true, false);
+    db::RecordSet list;
+    list.open(resolver, statement.sql, pellmar, statement.params);
+    QByteArray expected;
+    const auto rows = list.rows();
+    for (qsizetype r = 0; r < rows->rowCount(); ++r)
+        expected += rows->text(r, 0).toUtf8() + '\n';
+    ASSERT_FALSE(expected.isEmpty());
+
+    const test::CliRun r = test::runCli({u"--sample=" + sample(), u"PELLMAR"_qs, u"tables"_qs}, sampleRegistry());
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out, expected);
+
+    // After the command the word is the command's own.
+    const test::CliRun z = test::runCli({u"--sample=" + sample(), u"tables"_qs, u"pellmar"_qs}, sampleRegistry());
+    EXPECT_EQ(z.exitCode, 2);
+}
+
+TEST_F(CliUsage, AMissingSampleFolderIsAFailure)
+{
+    QTemporaryDir dir;
+    const test::CliRun r =
+        test::runCli({u"--sample=" + dir.filePath(u"none"_qs), u"tables"_qs}, dir.filePath(u"registry.db"_qs));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains("does not exist")) << r.err.constData();
+}
+
+}  // namespace

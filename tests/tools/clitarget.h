@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/db/dbclient.h"
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace tw::test {
+
+// The database the command-line tests run on: the generated sample in one
+// test program, the MariaDB server loaded with it in the other.
+struct CliTarget {
+    QStringList connectionArguments;  // the words that lead the tool there
+    QString registryFile;             // the registry store the tool reads
+    QString connectionString;         // the same place for the tests' own reads
+    db::DbClient *client = nullptr;
+    QString missing;                  // why the database is missing, empty when present
+};
+
+const CliTarget &cliTarget();
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the built tramwick-cli with the arguments and the given registry store.
+CliRun runCli(const QStringList &arguments, const QString &registryFile);
+
+}  // namespace tw::test

@@ -1,0 +1,137 @@
+#include "cliarguments.h"
+
+namespace tw::cli {
+
+namespace {
+
+struct CommandSpec {
+    QStringView name;
+    Command command;
+    int operands;
+};
+
+constexpr CommandSpec Commands[] = {
+    {u"tables", Command::Tables, 0},   {u"export", Command::Export, 2},  {u"describe", Command::Describe, 2},
+    {u"find-id", Command::FindId, 1},  {u"search", Command::Search, 1},
+};
+
+UsageError usageError(const QString &text)
+{
+    return UsageError{text + u"\nTry 'tramwick-cli --help'."};
+}
+
+// The words the window reads from its own command line.
+bool isWindowWord(const QString &word)
+{
+    return word.contains(u"pellmar", Qt::CaseInsensitive) || word.contains(u"/named:", Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+const char *const HelpText =
+    "Usage: tramwick-cli [options] [pellmar] [/named:INSTANCE] COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Reads the database of a Zorva voice-messaging server from a terminal, the way\n"
+    "the Tramwick window shows it.\n"
+    "\n"
+    "Commands:\n"
+    "  tables                  print the listed tables (or views), one name per line\n"
+    "  export TABLE FILE       write TABLE to FILE exactly as the window's \"Export\n"
+    "                          entire grid data to CSV file\" does (locked columns first)\n"
+    "  describe COLUMN VALUE [--type CODE] [--table NAME]\n"
+    "                          print the tooltip text for the object ID VALUE in a column\n"
+    "                          named COLUMN (e.g. CallHandlerObjectID); CODE is the cell of\n"
+    "                          its type column, NAME the table the grid shows\n"
+    "  find-id GUID            print table, identifier column and identifier of the one row\n"
+    "                          with that object ID, or \"No match found\" (exit status 1)\n"
+    "  search TEXT [--exact]   print every cell containing TEXT (with --exact: equal to it),\n"
+    "                          ignoring case, as table, row, column header and cell text,\n"
+    "                          in the order the window visits them\n"
+    "\n"
+    "Words the window has always understood:\n"
+    "  pellmar                 use the alternate database PellmarDb\n"
+    "  /named:INSTANCE         use the named SQL Server instance on this machine\n"
+    "\n"
+    "Options:\n"
+    "  --sample=DIR            let the folder DIR play the local server: its ZorvaDb.sqlite\n"
+    "                          and PellmarDb.sqlite are the databases, and DIR/registry.db\n"
+    "                          the registry (unless TRAMWICK_REGISTRY says otherwise)\n"
+    "  --connection-string=S   use the ODBC connection string S instead of the local server\n"
+    "  --views                 list the product's views instead of its tables (Zorva 4 or higher)\n"
+    "  --help                  show this text\n"
+    "\n"
+    "Lines end in LF. Inside the fields of tab-separated lines a backslash, tab, CR and LF\n"
+    "are written \\\\, \\t, \\r and \\n.\n"
+    "\n"
+    "Exit status: 0 done, 1 nothing found, 2 failure (the reason is on standard error).\n"
+    "\n"
+    "Environment:\n"
+    "  TRAMWICK_REGISTRY       the registry store file (default /var/lib/tramwick/registry.db)\n";
+
+CliArguments parseCliArguments(const QStringList &arguments)
+{
+    CliArguments out;
+    std::optional<Command> command;
+    int expectedOperands = 0;
+    QStringList windowWords;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        auto optionValue = [&](QStringView option) {
+            if (arg.size() > option.size() && arg[option.size()] == u'=')
+                return arg.mid(option.size() + 1);
+            if (i + 1 >= arguments.size())
+                throw usageError(option.toString() + u" needs a value");
+            return arguments[++i];
+        };
+        if (!optionsEnded && arg.startsWith(u"--")) {
+            if (arg == u"--") {
+                optionsEnded = true;
+            } else if (arg.startsWith(u"--sample=")) {
+                out.sampleFolder = arg.mid(9);
+            } else if (arg.startsWith(u"--connection-string=")) {
+                out.connectionString = arg.mid(20);
+            } else if (arg == u"--views") {
+                out.useViews = true;
+            } else if (arg == u"--help") {
+                out.help = true;
+            } else if (command == Command::Search && arg == u"--exact") {
+                out.exact = true;
+            } else if (command == Command::Describe && (arg == u"--type" || arg.startsWith(u"--type="))) {
+                out.typeText = optionValue(u"--type");
+            } else if (command == Command::Describe && (arg == u"--table" || arg.startsWith(u"--table="))) {
+                out.tableName = optionValue(u"--table");
+            } else {
+                throw usageError(u"unknown option '" + arg + u"'");
+            }
+        } else if (arg == u"-h" && !optionsEnded) {
+            out.help = true;
+        } else if (command) {
+            out.operands << arg;
+        } else if (isWindowWord(arg)) {
+            windowWords << arg;
+        } else {
+            for (const CommandSpec &spec : Commands) {
+                if (arg == spec.name) {
+                    command = spec.command;
+                    expectedOperands = spec.operands;
+                }
+            }
+            if (!command)
+                throw usageError(u"unknown command '" + arg + u"'");
+        }
+    }
+    out.argumentText = windowWords.join(u' ');
+    if (out.help)
+        return out;
+    if (!command)
+        throw usageError(QStringLiteral("no command given"));
+    if (out.operands.size() != expectedOperands)
+        throw usageError(u"'" + Commands[int(*command)].name.toString() + u"' takes "
+                         + QString::number(expectedOperands) + u" argument(s), not "
+                         + QString::number(out.operands.size()));
+    out.command = *command;
+    return out;
+}
+
+}  // namespace tw::cli

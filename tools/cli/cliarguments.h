@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tw::cli {
+
+// Exit codes: a finished command, a search or lookup that found nothing,
+// and any failure (the reason is on standard error).
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitNotFound = 1;
+inline constexpr int ExitFailure = 2;
+
+enum class Command { Tables, Export, Describe, FindId, Search };
+
+struct CliArguments {
+    QString sampleFolder;      // --sample=DIR
+    QString connectionString;  // --connection-string=STR
+    bool useViews = false;     // --views
+    bool help = false;
+    // The window's own words before the command ("pellmar", "/named:X"),
+    // joined by single spaces as the window reads them.
+    QString argumentText;
+    Command command = Command::Tables;
+    QStringList operands;      // the command's positional arguments
+    bool exact = false;        // search --exact
+    std::optional<QString> typeText;  // describe --type CODE
+    QString tableName;         // describe --table NAME
+};
+
+// A command line that cannot be run, and why.
+struct UsageError {
+    QString message;
+};
+
+// Reads the arguments (without the program path). Throws UsageError.
+CliArguments parseCliArguments(const QStringList &arguments);
+
+extern const char *const HelpText;
+
+}  // namespace tw::cli

@@ -1,0 +1,182 @@
+#include "clicommands.h"
+
+#include "browser/cellmatcher.h"
+#include "browser/crosstablesearch.h"
+#include "browser/csvexport.h"
+#include "browser/rowstorecells.h"
+#include "cliarguments.h"
+#include "clisession.h"
+#include "objects/findobjectid.h"
+#include "objects/referencecell.h"
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/recordset.h"
+#include "platform/error.h"
+#include "platform/ui/dialogs.h"
+#include "stderrdialogs.h"
+#include "tabfields.h"
+
+#include <cstdio>
+
+namespace tw::cli {
+
+namespace {
+
+QString errorText(const Error &error)
+{
+    return u"(error):" + QString::number(error.number()) + u" (" + error.description() + u")";
+}
+
+// The listed spelling of a typed table name, or a message and nullopt.
+std::optional<QString> requireListed(CliSession &session, const QString &typed)
+{
+    const std::optional<QString> name = session.listedName(typed);
+    if (!name)
+        printError(u"'" + typed + u"' is not in the " + (session.context().UseTables ? u"table" : u"view")
+                   + u" list (see 'tramwick-cli tables')");
+    return name;
+}
+
+// The identifier as the matching row stores it, which may differ from the
+// typed one in case or braces; the typed one when it cannot be read.
+QString storedIdentifier(CliSession &session, const ObjectIdMatch &match)
+{
+    try {
+        const db::DbKind kind = session.client().connect(session.context().ConnectionString)->kind();
+        const QString column = db::quoteIdentifier(kind, match.column);
+        db::RecordSet rows;
+        rows.open(session.client(),
+                  u"SELECT " + column + u" FROM " + db::quoteIdentifier(kind, match.table) + u" WHERE " + column
+                      + u" = ?",
+                  session.context().ConnectionString, {match.value});
+        if (rows.recordCount() == 1) {
+            rows.moveFirst();
+            if (const std::optional<QString> value = rows.value(rows.fieldNames().value(0)))
+                return *value;
+        }
+    } catch (const Error &) {
+    }
+    return match.value;
+}
+
+}  // namespace
+
+int runTables(CliSession &session)
+{
+    QString out;
+    for (const QString &name : session.tableNames())
+        out += tabLine({name});
+    printOut(out);
+    return ExitOk;
+}
+
+int runExport(CliSession &session, const CliArguments &arguments)
+{
+    const std::optional<QString> table = requireListed(session, arguments.operands[0]);
+    if (!table)
+        return ExitFailure;
+    const TableLoad load = session.loadTable(*table);
+    if (!load.data) {
+        printError(u"the rows of " + *table + u" could not be read");
+        return ExitFailure;
+    }
+    try {
+        csv::saveGrid(RowStoreCells(load.data), csv::Rows::All, arguments.operands[1]);
+    } catch (const Error &error) {
+        printError(errorText(error) + u" writing " + arguments.operands[1]);
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+int runDescribe(CliSession &session, const CliArguments &arguments)
+{
+    const QString &column = arguments.operands[0];
+    const QString &value = arguments.operands[1];
+    // The grid the pointer would be over: the row-header column, the
+    // identifier column and, when given, its type column.
+    QStringList headers{QString(), column};
+    QStringList row{QString(), value};
+    const ReferenceCell plain = readReferenceCell(headers, row, 1, arguments.tableName);
+    if (!plain.isIdentifierColumn) {
+        printError(u"'" + column + u"' is no object ID column: its name must end in ObjectID");
+        return ExitFailure;
+    }
+    if (arguments.typeText) {
+        try {
+            typeCodeFromText(*arguments.typeText);
+        } catch (const Error &error) {
+            printError(u"--type " + *arguments.typeText + u": " + errorText(error));
+            return ExitFailure;
+        }
+        headers << plain.typeColumn;
+        row << *arguments.typeText;
+    }
+    const ReferenceCell cell = readReferenceCell(headers, row, 1, arguments.tableName);
+    JumpTarget jumpTarget;
+    const QString description = session.objectLookup().describeCell(cell, jumpTarget);
+    if (description.isEmpty())
+        return ExitNotFound;
+    printOut(QString(description).replace(u"\r\n"_qs, u"\n"_qs) + u'\n');
+    return ExitOk;
+}
+
+int runFindId(CliSession &session, const CliArguments &arguments)
+{
+    const QString &objectId = arguments.operands[0];
+    if (!bIsObjectIdForm(objectId)) {
+        session.dialogs().message(QString::fromUtf16(InvalidObjectIdMessage), QString());
+        return ExitFailure;
+    }
+    ObjectIdFinder finder(session.context(), session.client(), session.dialogs());
+    const std::optional<ObjectIdMatch> match = finder.searchTables(session.tableList(), objectId);
+    if (!match) {
+        printOut(QString::fromUtf16(NoObjectIdMatchMessage) + u'\n');
+        return ExitNotFound;
+    }
+    printOut(tabLine({match->table, match->column, storedIdentifier(session, *match)}));
+    return ExitOk;
+}
+
+int runSearch(CliSession &session, const CliArguments &arguments)
+{
+    const QString &text = arguments.operands[0];
+    if (text.isEmpty()) {
+        session.dialogs().message(QString::fromUtf16(MustSelectSearchStringMessage), QString());
+        return ExitFailure;
+    }
+    // The window's order: tables down the list, rows down each grid and
+    // columns across it from the row-header column.
+    CellMatcher matcher(text, arguments.exact);
+    qint64 matches = 0;
+    bool unreadable = false;
+    for (const QString &table : session.tableNames()) {
+        const TableLoad load = session.loadTable(table);
+        if (!load.data) {
+            printError(u"the rows of " + table + u" could not be read; the search passed over them");
+            unreadable = true;
+            continue;
+        }
+        const RowStoreCells grid(load.data);
+        QString out;
+        for (int r = 1; r < grid.rows(); ++r) {
+            for (int c = 0; c < grid.cols(); ++c) {
+                if (!matcher.matches(grid, r, c))
+                    continue;
+                ++matches;
+                out += tabLine({table, QString::number(r), grid.textMatrix(0, c), grid.textMatrix(r, c)});
+            }
+        }
+        printOut(out);
+        std::fflush(stdout);
+    }
+    if (unreadable)
+        return ExitFailure;
+    if (matches == 0) {
+        session.dialogs().message(QString::fromUtf16(NoMatchesMessage), QString());
+        return ExitNotFound;
+    }
+    return ExitOk;
+}
+
+}  // namespace tw::cli

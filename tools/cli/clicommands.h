@@ -1,0 +1,15 @@
+#pragma once
+
+namespace tw::cli {
+
+class CliSession;
+struct CliArguments;
+
+// The subcommands, each returning the process's exit status (cliarguments.h).
+int runTables(CliSession &session);
+int runExport(CliSession &session, const CliArguments &arguments);
+int runDescribe(CliSession &session, const CliArguments &arguments);
+int runFindId(CliSession &session, const CliArguments &arguments);
+int runSearch(CliSession &session, const CliArguments &arguments);
+
+}  // namespace tw::cli

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "browser/catalogueview.h"
+#include "browser/datadictionary.h"
+#include "browser/rowstorecells.h"
+#include "browser/servercontext.h"
+#include "browser/tablebrowser.h"
+#include "browser/tablecatalogue.h"
+#include "objects/objectdescription.h"
+#include "platform/db/connectionresolver.h"
+#include "platform/registry/registrystore.h"
+#include "registry/registryapi.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tw {
+class Dialogs;
+}
+
+namespace tw::cli {
+
+struct CliArguments;
+
+// The window's start-up without the window: the product version gate, the
+// tables or views mode, the connection the same words lead to, and the
+// table list. Its table loads, lookups and messages are the window's.
+class CliSession : private CatalogueView {
+public:
+    CliSession(const CliArguments &arguments, Dialogs &dialogs, QString programFolder, QString computerName);
+
+    // false when the tool cannot go on; the reason has been written to
+    // standard error.
+    bool start();
+
+    ServerContext &context() { return m_context; }
+    db::DbClient &client() { return m_resolver; }
+    Dialogs &dialogs() { return m_dialogs; }
+    ObjectLookup &objectLookup() { return m_lookup; }
+
+    // The table list as the window's grid holds it: names in column 1 from row 1.
+    const GridCells &tableList() const { return m_tableList; }
+    QStringList tableNames() const;
+    // The listed name a typed one stands for: exact, else ignoring case.
+    std::optional<QString> listedName(const QString &typed) const;
+
+    // The table as the window's data grid loads it (alias and unique ID
+    // column locked to the left, the window's defaults).
+    TableLoad loadTable(const QString &listedName);
+
+private:
+    void bindTableList(std::shared_ptr<const db::RowStore> rows) override;
+    void setCurrentTableRow(int) override {}
+    void setupTooltip() override {}
+    void loadTableView() override {}
+
+    const CliArguments &m_arguments;
+    Dialogs &m_dialogs;
+    QString m_computerName;
+    db::ConnectionResolver m_resolver;
+    registry::RegistryStore m_store;
+    registry::RegistryAPI m_registry;
+    ServerContext m_context;
+    DataDictionary m_dictionary;
+    TableBrowser m_browser;
+    TableCatalogue m_catalogue;
+    ObjectLookup m_lookup;
+    RowStoreCells m_tableList{nullptr};
+};
+
+}  // namespace tw::cli

@@ -1,0 +1,56 @@
+// tramwick-cli: the window's table list, exports, descriptions, ID finder and
+// search for a terminal, on the same core and the same start-up rules.
+#include "cliarguments.h"
+#include "clicommands.h"
+#include "clisession.h"
+#include "platform/system/workstationinfo.h"
+#include "stderrdialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+using namespace tw::cli;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    CliArguments arguments;
+    try {
+        arguments = parseCliArguments(args);
+    } catch (const UsageError &error) {
+        printError(error.message);
+        return ExitFailure;
+    }
+    if (arguments.help) {
+        std::fputs(HelpText, stdout);
+        return ExitOk;
+    }
+    if (!arguments.sampleFolder.isEmpty()) {
+        if (!QDir(arguments.sampleFolder).exists()) {
+            printError(u"the sample folder " + arguments.sampleFolder + u" does not exist");
+            return ExitFailure;
+        }
+        if (qEnvironmentVariableIsEmpty("TRAMWICK_REGISTRY"))
+            qputenv("TRAMWICK_REGISTRY",
+                    QDir(arguments.sampleFolder).filePath(QStringLiteral("registry.db")).toLocal8Bit());
+    }
+
+    StderrDialogs dialogs;
+    const tw::WorkStationInfo workstation;
+    CliSession session(arguments, dialogs, QCoreApplication::applicationDirPath(), workstation.ComputerName());
+    if (!session.start())
+        return ExitFailure;
+    switch (arguments.command) {
+    case Command::Tables: return runTables(session);
+    case Command::Export: return runExport(session, arguments);
+    case Command::Describe: return runDescribe(session, arguments);
+    case Command::FindId: return runFindId(session, arguments);
+    case Command::Search: return runSearch(session, arguments);
+    }
+    return ExitFailure;
+}

@@ -1,0 +1,41 @@
+#include "stderrdialogs.h"
+
+#include <cstdio>
+
+namespace tw::cli {
+
+void printError(const QString &text)
+{
+    const QByteArray line = "tramwick-cli: " + QString(text).replace(u"\r\n"_qs, u"\n"_qs).toUtf8() + '\n';
+    std::fflush(stdout);
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+void StderrDialogs::message(const QString &text, const QString &)
+{
+    printError(text);
+}
+
+bool StderrDialogs::askYesNo(const QString &text, const QString &)
+{
+    printError(text + u" (answered No)");
+    return false;
+}
+
+std::optional<QString> StderrDialogs::inputBox(const QString &, const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> StderrDialogs::chooseSaveFile(const FileRequest &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> StderrDialogs::chooseOpenFile(const FileRequest &)
+{
+    return std::nullopt;
+}
+
+}  // namespace tw::cli
