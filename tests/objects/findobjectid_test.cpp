@@ -229,8 +229,9 @@ TEST_F(FindObjectIdOnSample, WalksFromTheLastTableUpWithTheIdentifierAsAParamete
     for (int r = list.rows() - 1; r >= 1; --r) {
         const QString table = list.textMatrix(r, 1);
         const QString column = strGetObjectIDColumn(table);
+        // Identifiers compare without regard to case, as on the servers.
         if (!column.isEmpty())
-            expected << u"SELECT * FROM \""_qs + table + u"\" WHERE \""_qs + column + u"\" = ?"_qs;
+            expected << u"SELECT * FROM \""_qs + table + u"\" WHERE \""_qs + column + u"\" = ? COLLATE NOCASE"_qs;
     }
     QStringList sent;
     for (const RecordedStatement &s : client->statements) {
