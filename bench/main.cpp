@@ -2,19 +2,25 @@
 // so that peak memory belongs to one load.
 #include "browser/csvexport.h"
 #include "browser/rowstorecells.h"
+#include "browser/servercontext.h"
+#include "objects/jumptarget.h"
+#include "objects/objectdescription.h"
 #include "platform/db/connectionresolver.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
 #include "platform/grid/gridcells.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/ui/dialogs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -23,6 +29,7 @@ constexpr const char *Usage =
     "       tramwick-bench load SAMPLE-DIR [--empty]\n"
     "       tramwick-bench export|export-store SAMPLE-DIR CSV-FILE\n"
     "       tramwick-bench odbc CONNECTION-STRING\n"
+    "       tramwick-bench lookup SAMPLE-DIR [COUNT]\n"
     "\n"
     "  sql     print the statement every load runs\n"
     "  load    load CallDetailRecord from SAMPLE-DIR/ZorvaDb.sqlite into a grid model;\n"
@@ -30,6 +37,8 @@ constexpr const char *Usage =
     "  export  load it, then write it as CSV through the grid export (over the model)\n"
     "  export-store  the same, reading the stored rows directly\n"
     "  odbc    load it through ODBC from the server the string reaches\n"
+    "  lookup  describe COUNT (default 2000) referenced call handlers and subscribers the\n"
+    "          way the tooltip does, and print 'median_us' and 'p99_us'\n"
     "\n"
     "Prints 'seconds S', 'rows N' and 'peak_kb K' (the process's peak resident size).\n";
 
@@ -101,6 +110,51 @@ Loaded load(const tw::db::ConnectionResolver::Options &options, const QString &c
     return loaded;
 }
 
+// Lookups report failures through dialogs; here they go to stderr.
+class StderrDialogs : public tw::Dialogs {
+public:
+    void message(const QString &text, const QString &) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool askYesNo(const QString &, const QString &) override { return false; }
+    std::optional<QString> inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> chooseSaveFile(const tw::FileRequest &) override { return {}; }
+    std::optional<QString> chooseOpenFile(const tw::FileRequest &) override { return {}; }
+};
+
+// The tooltip's lookup, timed one by one over the sample's references.
+int timeLookups(const QString &sampleDir, int count)
+{
+    tw::db::ConnectionResolver resolver({sampleDir, {}, 1434});
+    tw::ServerContext context;
+    context.ConnectionString = SampleConnection;
+    context.ProductVersion.Major = 4;
+    StderrDialogs dialogs;
+    tw::ObjectLookup lookup(context, resolver, dialogs);
+
+    std::vector<std::pair<QString, QString>> references;  // kind, identifier
+    tw::db::RecordSet ids;
+    ids.open(resolver, u"SELECT CallHandlerObjectID, SubscriberObjectID FROM Subscriber"_qs, SampleConnection);
+    for (ids.moveFirst(); !ids.eof(); ids.moveNext()) {
+        references.emplace_back(u"CallHandler"_qs, ids.value(u"CallHandlerObjectID"_qs).value_or(QString()));
+        references.emplace_back(u"Subscriber"_qs, ids.value(u"SubscriberObjectID"_qs).value_or(QString()));
+    }
+    if (references.empty())
+        return 1;
+    std::vector<double> micros;
+    micros.reserve(std::size_t(count));
+    QElapsedTimer timer;
+    for (int i = 0; i < count; ++i) {
+        const auto &[kind, id] = references[std::size_t(i) % references.size()];
+        tw::JumpTarget target;
+        timer.start();
+        lookup.strGetObjectIDData(kind, id, -1, target);
+        micros.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    std::sort(micros.begin(), micros.end());
+    std::printf("lookups %d\nmedian_us %.1f\np99_us %.1f\n", count, micros[micros.size() / 2],
+                micros[std::min(micros.size() - 1, micros.size() * 99 / 100)]);
+    return 0;
+}
+
 void report(double seconds, qsizetype rows)
 {
     std::printf("seconds %.4f\nrows %lld\npeak_kb %ld\n", seconds, static_cast<long long>(rows), peakKb());
@@ -132,6 +186,8 @@ int run(const QStringList &args)
         report(double(timer.nsecsElapsed()) / 1e9, grid.rows() - 1);
         return 0;
     }
+    if (command == u"lookup" && (args.size() == 2 || args.size() == 3))
+        return timeLookups(args[1], args.size() == 3 ? args[2].toInt() : 2000);
     if (command == u"odbc" && args.size() == 2) {
         const Loaded loaded = load({}, args[1], selectAll(), model);
         report(loaded.seconds, model.rowCount());
