@@ -30,8 +30,11 @@ QString tooltipText(const QString &description, const QFont &font)
     for (const QString &line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(line));
     QString html = lines.join(u'\n').toHtmlEscaped().replace(u'\n', u"<br>"_qs);
+    // Short lines stay whole; longer ones wrap at the width limit.
     if (widest > TooltipMaxWidth)
         html = u"<table width=\"" + QString::number(TooltipMaxWidth) + u"\"><tr><td>" + html + u"</td></tr></table>";
+    else
+        html = u"<p style=\"white-space:pre\">" + html + u"</p>";
     return u"<qt>" + html + u"</qt>";
 }
 
@@ -68,7 +71,6 @@ void MainWindow::griddata_MouseMove()
     m_lastMouseCell = cell;
     if (cell.y() < 1) {
         m_gridData->setToolTipText(QString());
-        QToolTip::hideText();
         m_objectDescription.clear();
         return;
     }
@@ -81,11 +83,10 @@ void MainWindow::griddata_MouseMove()
     const ReferenceCell reference = readReferenceCell(headers, row, cell.x(), currentTableName());
     m_objectDescription = m_session.objectLookup().describeCell(reference, m_jumpTarget);
 
-    m_gridData->setToolTipText(QString());
-    if (m_session.menus().showObjectId && !m_objectDescription.isEmpty())
-        QToolTip::showText(QCursor::pos(), tooltipText(m_objectDescription, QToolTip::font()), m_gridData);
-    else
-        QToolTip::hideText();
+    // The description is the grid's tooltip while the option is on; the grid
+    // shows it when the pointer rests, like any tooltip.
+    const bool show = m_session.menus().showObjectId && !m_objectDescription.isEmpty();
+    m_gridData->setToolTipText(show ? tooltipText(m_objectDescription, QToolTip::font()) : QString());
 }
 
 void MainWindow::showGridDataPopup()
