@@ -5,7 +5,7 @@
 #include "app/mainwindow.h"
 #include "browser/findnextmatchwindow.h"
 #include "platform/grid/gridview.h"
-#include "support/sessionfixture.h"
+#include "support/windowfixture.h"
 #include "support/sqlitefixture.h"
 
 #include <QAction>
@@ -27,36 +27,15 @@ protected:
     {
         const QString sample = test::generatedSampleFolder();
         ASSERT_FALSE(sample.isEmpty());
-        fixture = std::make_unique<test::SessionFixture>(sample);
-        fixture->settings.values[u"Config/UseTables"_qs] = u"True"_qs;
-        window = std::make_unique<MainWindow>(AppServices{fixture->resolver, fixture->registry, fixture->settings,
-                                                          fixture->dialogs, fixture->dir.path(), QString(),
-                                                          u"HOST1"_qs},
-                                              [](int) {});
-        ASSERT_TRUE(window->session().runStartup());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        fixture->dialogs.shown.clear();
-        fixture->dialogs.titles.clear();
+        f = std::make_unique<test::WindowFixture>(sample);
+        window = f->window.get();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        f->session.dialogs.shown.clear();
+        f->session.dialogs.titles.clear();
     }
 
-    void showTable(const QString &name)
-    {
-        for (int r = 1; r < window->gridTables()->rows(); ++r)
-            if (window->gridTables()->textMatrix(r, 1) == name) {
-                window->gridTables()->setRow(r);
-                return;
-            }
-        FAIL() << "no table " << name.toStdString();
-    }
-
-    int dataColumn(const QString &header) const
-    {
-        for (int c = 1; c < window->gridData()->cols(); ++c)
-            if (window->gridData()->textMatrix(0, c) == header)
-                return c;
-        return -1;
-    }
+    void showTable(const QString &name) { ASSERT_TRUE(f->showTable(name)) << name.toStdString(); }
+    int dataColumn(const QString &header) const { return f->dataColumn(header); }
 
     // Sends a mouse event to the middle of a scrolling cell of the data grid.
     void mouseOnCell(QEvent::Type type, int row, int col, Qt::MouseButton button = Qt::NoButton)
@@ -73,10 +52,10 @@ protected:
         QApplication::sendEvent(body->viewport(), &event);
     }
 
-    QString currentTable() const { return window->gridTables()->textMatrix(window->gridTables()->row(), 1); }
+    QString currentTable() const { return f->currentTable(); }
 
-    std::unique_ptr<test::SessionFixture> fixture;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<test::WindowFixture> f;
+    MainWindow *window = nullptr;
 };
 
 }  // namespace
@@ -112,7 +91,7 @@ TEST_F(ReferencesWindow, HoverDescribesTheReferenceAndThePopupJumpsThereAndBack)
     EXPECT_EQ(currentTable(), u"Subscriber"_qs);
     EXPECT_EQ(window->gridData()->row(), 3);
     EXPECT_FALSE(back->isEnabled());
-    EXPECT_TRUE(fixture->dialogs.messages().isEmpty()) << fixture->dialogs.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(f->session.dialogs.messages().isEmpty()) << f->session.dialogs.messages().join(u'\n').toStdString();
 }
 
 TEST_F(ReferencesWindow, AnOrdinaryColumnHasNoJumpAndFindObjectIdReturnsWithBack)
@@ -125,26 +104,26 @@ TEST_F(ReferencesWindow, AnOrdinaryColumnHasNoJumpAndFindObjectIdReturnsWithBack
 
     showTable(u"Location"_qs);
     const QString id = window->gridData()->textMatrix(2, dataColumn(u"LocationObjectID"_qs));
-    fixture->dialogs.inputAnswers.push_back(id.toLower());  // any case finds it
+    f->session.dialogs.inputAnswers.push_back(id.toLower());  // any case finds it
     window->action(u"mnuFindObjectID"_qs)->trigger();
-    EXPECT_EQ(fixture->dialogs.shown.value(0), u"input: Object ID to search for"_qs);
-    EXPECT_EQ(fixture->dialogs.titles.value(0), u"Enter ObjectID"_qs);
+    EXPECT_EQ(f->session.dialogs.shown.value(0), u"input: Object ID to search for"_qs);
+    EXPECT_EQ(f->session.dialogs.titles.value(0), u"Enter ObjectID"_qs);
     EXPECT_EQ(currentTable(), u"Location"_qs);
     EXPECT_EQ(window->gridData()->textMatrix(window->gridData()->row(), dataColumn(u"LocationObjectID"_qs)), id);
 
-    fixture->dialogs.inputAnswers.push_back(u"not-a-guid"_qs);
+    f->session.dialogs.inputAnswers.push_back(u"not-a-guid"_qs);
     window->action(u"mnuFindObjectID"_qs)->trigger();
-    EXPECT_EQ(fixture->dialogs.messages().value(0), u"Invalid ObjectID GUID value"_qs);
+    EXPECT_EQ(f->session.dialogs.messages().value(0), u"Invalid ObjectID GUID value"_qs);
 }
 
 TEST_F(ReferencesWindow, SearchStopsAtEachMatchUntilThereAreNoMore)
 {
     MainSearch &search = window->crossTableSearch();
     search.start({u"nobody-has-this-text"_qs, false});
-    EXPECT_EQ(fixture->dialogs.messages(),
+    EXPECT_EQ(f->session.dialogs.messages(),
               QStringList{u"No matches found for any row in any table on the currently selected database"_qs});
 
-    fixture->dialogs.shown.clear();
+    f->session.dialogs.shown.clear();
     showTable(u"Location"_qs);
     const QString alias = window->gridData()->textMatrix(1, dataColumn(u"Alias"_qs));
     search.start({alias.toUpper(), true});
@@ -157,5 +136,5 @@ TEST_F(ReferencesWindow, SearchStopsAtEachMatchUntilThereAreNoMore)
     }
     EXPECT_GT(matches, 0);
     EXPECT_FALSE(search.findNextWindow()->isVisible());
-    EXPECT_EQ(fixture->dialogs.messages(), QStringList{u"No more matches found."_qs});
+    EXPECT_EQ(f->session.dialogs.messages(), QStringList{u"No more matches found."_qs});
 }

@@ -2,7 +2,7 @@
 // way a user does.
 #include "app/mainwindow.h"
 #include "platform/grid/gridview.h"
-#include "support/sessionfixture.h"
+#include "support/windowfixture.h"
 #include "support/sqlitefixture.h"
 
 #include <QAction>
@@ -30,16 +30,9 @@ protected:
         for (const char *file : {"ZorvaDb.sqlite", "PellmarDb.sqlite"})
             ASSERT_TRUE(QFile::copy(QDir(sample).filePath(QString::fromLatin1(file)),
                                     copy.filePath(QString::fromLatin1(file))));
-        fixture = std::make_unique<test::SessionFixture>(copy.path());
-        QFile::copy(QStringLiteral(TW_SOURCE_DIR "/data/ZorvaDataDictionary.xml"),
-                    fixture->dir.filePath(u"ZorvaDataDictionary.xml"_qs));
-        fixture->settings.values[u"Config/UseTables"_qs] = u"True"_qs;
-        window = std::make_unique<MainWindow>(AppServices{fixture->resolver, fixture->registry, fixture->settings,
-                                                          fixture->dialogs, fixture->dir.path(), QString(),
-                                                          u"HOST1"_qs},
-                                              [](int) {});
-        ASSERT_TRUE(window->session().runStartup());
-        window->show();
+        f = std::make_unique<test::WindowFixture>(copy.path());
+        window = f->window.get();
+        fixture = &f->session;
     }
 
     int tableRow(const QString &name) const
@@ -51,8 +44,9 @@ protected:
     }
 
     QTemporaryDir copy;
-    std::unique_ptr<test::SessionFixture> fixture;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<test::WindowFixture> f;
+    MainWindow *window = nullptr;
+    test::SessionFixture *fixture = nullptr;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/connectionresolver.h"
 #include "platform/db/recordset.h"
+#include "support/recordingclient.h"
 #include "support/scripteddialogs.h"
 #include "support/sqlitefixture.h"
 #include "support/tablegrid.h"
@@ -18,60 +19,6 @@ using namespace tw;
 
 namespace {
 
-struct RecordedStatement {
-    QString sql;
-    QVariantList params;
-};
-
-// Passes every call on to a real connection and keeps the statements.
-class RecordingConnection : public db::Connection {
-public:
-    RecordingConnection(std::shared_ptr<db::Connection> inner, QList<RecordedStatement> &log)
-        : m_inner(std::move(inner)), m_log(log)
-    {
-    }
-    db::DbKind kind() const override { return m_inner->kind(); }
-    QString databaseName() const override { return m_inner->databaseName(); }
-    std::unique_ptr<db::Cursor> query(const QString &sql, const QVariantList &params) override
-    {
-        m_log << RecordedStatement{sql, params};
-        return m_inner->query(sql, params);
-    }
-    db::CommandResult execute(const QString &sql, const QVariantList &params) override
-    {
-        m_log << RecordedStatement{sql, params};
-        return m_inner->execute(sql, params);
-    }
-    QStringList primaryKeyColumns(const QString &table) override { return m_inner->primaryKeyColumns(table); }
-    std::vector<db::ProcedureParameter> procedureParameters(const QString &procedure) override
-    {
-        return m_inner->procedureParameters(procedure);
-    }
-    db::ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) override
-    {
-        return m_inner->callProcedure(procedure, values);
-    }
-
-private:
-    std::shared_ptr<db::Connection> m_inner;
-    QList<RecordedStatement> &m_log;
-};
-
-class RecordingClient : public db::DbClient {
-public:
-    explicit RecordingClient(db::DbClient &inner) : m_inner(inner) {}
-    QList<RecordedStatement> statements;
-
-    std::shared_ptr<db::Connection> connect(const QString &connectionString) override
-    {
-        return std::make_shared<RecordingConnection>(m_inner.connect(connectionString), statements);
-    }
-    void discard(const QString &connectionString) override { m_inner.discard(connectionString); }
-
-private:
-    db::DbClient &m_inner;
-};
-
 class FindObjectIdOnSample : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,7 +26,7 @@ protected:
         folder = test::generatedSampleFolder();
         ASSERT_FALSE(folder.isEmpty()) << "the sample is built with the program (target 'sample')";
         resolver = std::make_unique<db::ConnectionResolver>(db::ConnectionResolver::Options{folder, u"HOST1"_qs});
-        client = std::make_unique<RecordingClient>(*resolver);
+        client = std::make_unique<test::RecordingClient>(*resolver);
         context.ConnectionString = u"Driver={SQL Server};server=;database=ZorvaDb"_qs;
     }
 
@@ -121,7 +68,7 @@ protected:
 
     QString folder;
     std::unique_ptr<db::ConnectionResolver> resolver;
-    std::unique_ptr<RecordingClient> client;
+    std::unique_ptr<test::RecordingClient> client;
     ServerContext context;
     test::ScriptedDialogs dialogs;
 };
@@ -234,7 +181,7 @@ TEST_F(FindObjectIdOnSample, WalksFromTheLastTableUpWithTheIdentifierAsAParamete
             expected << u"SELECT * FROM \""_qs + table + u"\" WHERE \""_qs + column + u"\" = ? COLLATE NOCASE"_qs;
     }
     QStringList sent;
-    for (const RecordedStatement &s : client->statements) {
+    for (const auto &s : client->queries) {
         sent << s.sql;
         EXPECT_EQ(s.params, QVariantList{id});
         EXPECT_FALSE(s.sql.contains(id));
@@ -256,8 +203,8 @@ TEST_F(FindObjectIdOnSample, AFailingQueryPassesOverItsTable)
     ASSERT_TRUE(match);
     EXPECT_EQ(match->table, u"InterviewHandler"_qs);
     EXPECT_TRUE(dialogs.messages().isEmpty());
-    ASSERT_FALSE(client->statements.isEmpty());
-    EXPECT_TRUE(client->statements.first().sql.contains(u"NoSuchColumnObjectID"_qs));
+    ASSERT_FALSE(client->queries.isEmpty());
+    EXPECT_TRUE(client->queries.first().sql.contains(u"NoSuchColumnObjectID"_qs));
 }
 
 TEST_F(FindObjectIdOnSample, ViewsAreSearchedWithTheirTablesColumns)
@@ -281,7 +228,7 @@ TEST_F(FindObjectIdOnSample, BracesAreSearchedAsTyped)
     // row there (a server holding them as GUIDs reads the braces away).
     EXPECT_FALSE(find(list, braced));
     EXPECT_EQ(dialogs.messages(), QStringList{u"No match found"_qs});
-    ASSERT_FALSE(client->statements.isEmpty());
-    for (const RecordedStatement &s : client->statements)
+    ASSERT_FALSE(client->queries.isEmpty());
+    for (const auto &s : client->queries)
         EXPECT_EQ(s.params, QVariantList{braced});
 }

@@ -5,7 +5,7 @@
 #include "objects/objectdescription.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "recordingclient.h"
+#include "support/recordingclient.h"
 #include "samplerows.h"
 #include "support/printers.h"
 #include "support/scripteddialogs.h"
