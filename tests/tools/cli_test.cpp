@@ -18,6 +18,7 @@
 #include "support/scripteddialogs.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,15 @@ QString field(QString text)
     return text.replace(u'\\', u"\\\\"_qs).replace(u'\t', u"\\t"_qs).replace(u'\r', u"\\r"_qs).replace(u'\n', u"\\n"_qs);
 }
 
+// A table as the list spells it (MariaDB may list names in lower case).
+QString listed(const QStringList &tables, const QString &name)
+{
+    for (const QString &table : tables)
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return table;
+    return {};
+}
+
 QStringList outputLines(const QByteArray &out)
 {
     QStringList lines = QString::fromUtf8(out).split(u'\n');
@@ -95,7 +105,7 @@ QStringList outputLines(const QByteArray &out)
     return lines;
 }
 
-class Cli : public ::testing::Test {
+class TW_CLI_SUITE : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -109,7 +119,7 @@ protected:
     }
 };
 
-TEST_F(Cli, TablesListsTheCatalogueOfEitherMode)
+TEST_F(TW_CLI_SUITE, TablesListsTheCatalogueOfEitherMode)
 {
     const struct {
         const char *what;
@@ -127,24 +137,27 @@ TEST_F(Cli, TablesListsTheCatalogueOfEitherMode)
         const QStringList expected = Core(c.useTables).tables();
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(outputLines(r.out), expected);
+        // The views' pattern is LIKE 'vw_%', whose "_" is any character.
         for (const QString &name : outputLines(r.out))
-            EXPECT_EQ(name.startsWith(u"vw_", Qt::CaseInsensitive), !c.useTables) << qPrintable(name);
+            EXPECT_EQ(name.startsWith(u"vw", Qt::CaseInsensitive), !c.useTables) << qPrintable(name);
     }
 }
 
-TEST_F(Cli, ExportWritesTheBytesOfTheWindowsEntireGridExport)
+TEST_F(TW_CLI_SUITE, ExportWritesTheBytesOfTheWindowsEntireGridExport)
 {
     QTemporaryDir dir;
     Core core;
     const QStringList tables = core.tables();
-    ASSERT_TRUE(tables.contains(u"CallHandler"_qs));
+    const QString handlers = listed(tables, u"CallHandler"_qs);
+    ASSERT_FALSE(handlers.isEmpty());
+    ASSERT_FALSE(listed(tables, u"Subscriber"_qs).isEmpty());
     // The table with both locked columns, one typed in another case, and the
     // list's ends.
     const struct {
         QString typed;
         QString listed;
-    } cases[] = {{u"CallHandler"_qs, u"CallHandler"_qs},
-                 {u"SUBSCRIBER"_qs, u"Subscriber"_qs},
+    } cases[] = {{handlers, handlers},
+                 {u"SUBSCRIBER"_qs, listed(tables, u"Subscriber"_qs)},
                  {tables.first(), tables.first()},
                  {tables.last(), tables.last()}};
     for (const auto &c : cases) {
@@ -165,14 +178,14 @@ TEST_F(Cli, ExportWritesTheBytesOfTheWindowsEntireGridExport)
     }
     // The grid's layout, independently of the core: the empty row-header
     // field, then the alias and the unique ID column locked in front.
-    QFile handlers(dir.filePath(u"CallHandler_cli.csv"_qs));
-    ASSERT_TRUE(handlers.open(QIODevice::ReadOnly));
-    const QByteArray header = handlers.readLine();
+    QFile handlerFile(dir.filePath(handlers + u"_cli.csv"));
+    ASSERT_TRUE(handlerFile.open(QIODevice::ReadOnly));
+    const QByteArray header = handlerFile.readLine();
     EXPECT_TRUE(header.startsWith(",Alias,CallHandlerObjectID,")) << header.constData();
     EXPECT_TRUE(header.endsWith("\r\n"));
 }
 
-TEST_F(Cli, ExportRefusesWhatTheWindowCouldNotExport)
+TEST_F(TW_CLI_SUITE, ExportRefusesWhatTheWindowCouldNotExport)
 {
     QTemporaryDir dir;
     const struct {
@@ -192,7 +205,7 @@ TEST_F(Cli, ExportRefusesWhatTheWindowCouldNotExport)
     }
 }
 
-TEST_F(Cli, DescribePrintsTheTooltipText)
+TEST_F(TW_CLI_SUITE, DescribePrintsTheTooltipText)
 {
     Core core;
     const QList<QStringList> handlers =
@@ -243,7 +256,7 @@ TEST_F(Cli, DescribePrintsTheTooltipText)
     EXPECT_EQ(QString(own).replace(u"\r\n"_qs, u"\n"_qs) + u'\n', handlerText);
 }
 
-TEST_F(Cli, FindIdPrintsTheOneRowOrNoMatch)
+TEST_F(TW_CLI_SUITE, FindIdPrintsTheOneRowOrNoMatch)
 {
     Core core;
     const QList<QStringList> handlers =
@@ -253,14 +266,20 @@ TEST_F(Cli, FindIdPrintsTheOneRowOrNoMatch)
 
     const test::CliRun hit = run({u"find-id"_qs, id});
     EXPECT_EQ(hit.exitCode, 0) << hit.err.constData();
-    EXPECT_EQ(QString::fromUtf8(hit.out), u"CallHandler\tCallHandlerObjectID\t" + id + u'\n');
+    const QString handlerTable = listed(core.tables(), u"CallHandler"_qs);
+    EXPECT_EQ(QString::fromUtf8(hit.out), handlerTable + u"\tCallHandlerObjectID\t" + id + u'\n');
+    // Typed in the other case, the row's own spelling is printed.
+    ASSERT_NE(id.toLower(), id);
+    const test::CliRun lower = run({u"find-id"_qs, id.toLower()});
+    EXPECT_EQ(lower.exitCode, 0) << lower.err.constData();
+    EXPECT_EQ(QString::fromUtf8(lower.out), handlerTable + u"\tCallHandlerObjectID\t" + id + u'\n');
 
     // The window's finder over the same list agrees.
     test::ScriptedDialogs dialogs;
     ObjectIdFinder finder(core.context, *cliTarget().client, dialogs);
     const auto match = finder.searchTables(RowStoreCells(core.tableListRows()), id);
     ASSERT_TRUE(match);
-    EXPECT_EQ(match->table, u"CallHandler"_qs);
+    EXPECT_EQ(match->table, handlerTable);
 
     const test::CliRun miss = run({u"find-id"_qs, u"6c0b7e1d-2f4a-4c55-9e3d-000000000001"_qs});
     EXPECT_EQ(miss.exitCode, 1);
@@ -272,31 +291,45 @@ TEST_F(Cli, FindIdPrintsTheOneRowOrNoMatch)
     EXPECT_TRUE(invalid.err.contains("Invalid ObjectID GUID value")) << invalid.err.constData();
 }
 
-// The search's lines worked out here with plain string comparison, in the
-// window's order: tables down the list, rows down, columns across.
-QStringList expectedMatches(Core &core, const QString &text, bool exact)
+// Every listed table's grid, loaded once.
+struct LoadedGrid {
+    QString table;
+    RowStoreCells grid;
+};
+
+QList<LoadedGrid> loadAll(Core &core)
 {
-    QStringList lines;
+    QList<LoadedGrid> grids;
     for (const QString &table : core.tables()) {
         const TableLoad load = core.browser.LoadTableView(table, LockOptions{});
-        if (!load.data)
-            continue;
-        const RowStoreCells grid(load.data);
+        if (load.data)
+            grids.append({table, RowStoreCells(load.data)});
+    }
+    return grids;
+}
+
+// The search's lines worked out here with plain string comparison, in the
+// window's order: tables down the list, rows down, columns across.
+QStringList expectedMatches(const QList<LoadedGrid> &grids, const QString &text, bool exact)
+{
+    QStringList lines;
+    for (const LoadedGrid &loaded : grids) {
+        const RowStoreCells &grid = loaded.grid;
         for (int r = 1; r < grid.rows(); ++r) {
             for (int c = 0; c < grid.cols(); ++c) {
                 const QString cell = grid.textMatrix(r, c);
                 const bool hit = exact ? cell.compare(text, Qt::CaseInsensitive) == 0
                                        : cell.contains(text, Qt::CaseInsensitive);
                 if (hit)
-                    lines << field(table) + u'\t' + QString::number(r) + u'\t' + field(grid.textMatrix(0, c)) + u'\t'
-                                 + field(cell);
+                    lines << field(loaded.table) + u'\t' + QString::number(r) + u'\t'
+                                 + field(grid.textMatrix(0, c)) + u'\t' + field(cell);
             }
         }
     }
     return lines;
 }
 
-TEST_F(Cli, SearchPrintsEveryMatchInTheWindowsOrder)
+TEST_F(TW_CLI_SUITE, SearchPrintsEveryMatchInTheWindowsOrder)
 {
     Core core;
     // A handler's alias in other case: exactly it in some cells, inside
@@ -304,24 +337,41 @@ TEST_F(Cli, SearchPrintsEveryMatchInTheWindowsOrder)
     const QList<QStringList> aliases =
         core.query(u"SELECT " + core.q(u"Alias"_qs) + u" FROM " + core.q(u"CallHandler"_qs) + u" WHERE "
                    + core.q(u"Alias"_qs) + u" IS NOT NULL");
+    QStringList candidates;
+    for (const QStringList &row : aliases)
+        candidates << row.first().toUpper();
+    // Short words are the likeliest to occur inside longer texts.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const QString &a, const QString &b) { return a.size() < b.size(); });
+    const QList<LoadedGrid> grids = loadAll(core);
     QString text;
     QStringList exact, partial;
-    for (const QStringList &row : aliases) {
-        text = row.first().toUpper();
-        exact = expectedMatches(core, text, true);
-        partial = expectedMatches(core, text, false);
+    for (const QString &candidate : candidates) {
+        text = candidate;
+        exact = expectedMatches(grids, text, true);
+        partial = expectedMatches(grids, text, false);
         if (!exact.isEmpty() && partial.size() > exact.size())
             break;
     }
     ASSERT_FALSE(exact.isEmpty());
     ASSERT_GT(partial.size(), exact.size()) << "no alias of the sample occurs inside a longer text";
 
-    const test::CliRun exactRun = run({u"search"_qs, text, u"--exact"_qs});
-    EXPECT_EQ(exactRun.exitCode, 0) << exactRun.err.constData();
-    EXPECT_EQ(outputLines(exactRun.out), exact);
-    const test::CliRun partialRun = run({u"search"_qs, text});
-    EXPECT_EQ(partialRun.exitCode, 0) << partialRun.err.constData();
-    EXPECT_EQ(outputLines(partialRun.out), partial);
+    // The same in the other case rule: a non-ASCII name in upper case.
+    const QString accented = u"BR\u00C4NNSTR\u00D6M"_qs;
+    ASSERT_FALSE(expectedMatches(grids, accented, false).isEmpty());
+
+    for (const QString &searched : {text, accented}) {
+        for (const bool isExact : {true, false}) {
+            SCOPED_TRACE(QString(searched + (isExact ? u" exact" : u" partial")).toStdString());
+            const QStringList expected = expectedMatches(grids, searched, isExact);
+            QStringList arguments{u"search"_qs, searched};
+            if (isExact)
+                arguments << u"--exact"_qs;
+            const test::CliRun r = run(arguments);
+            EXPECT_EQ(r.exitCode, expected.isEmpty() ? 1 : 0) << r.err.constData();
+            EXPECT_EQ(outputLines(r.out), expected);
+        }
+    }
 
     const test::CliRun none = run({u"search"_qs, u"zq-no-such-text-4711"_qs});
     EXPECT_EQ(none.exitCode, 1);

@@ -98,8 +98,9 @@ TEST_F(CliUsage, TheProductVersionGatesTheToolAndItsViews)
         const test::CliRun r = test::runCli(arguments << u"tables"_qs, file);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.constData();
         EXPECT_EQ(r.out.isEmpty(), c.exitCode != 0);
-        if (c.reason)
+        if (c.reason) {
             EXPECT_TRUE(r.err.contains(c.reason)) << r.err.constData();
+        }
     }
 }
 

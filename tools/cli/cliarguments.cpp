@@ -4,13 +4,13 @@ namespace tw::cli {
 
 namespace {
 
-struct CommandSpec {
+struct CommandWord {
     QStringView name;
     Command command;
     int operands;
 };
 
-constexpr CommandSpec Commands[] = {
+constexpr CommandWord Commands[] = {
     {u"tables", Command::Tables, 0},   {u"export", Command::Export, 2},  {u"describe", Command::Describe, 2},
     {u"find-id", Command::FindId, 1},  {u"search", Command::Search, 1},
 };
@@ -111,10 +111,10 @@ CliArguments parseCliArguments(const QStringList &arguments)
         } else if (isWindowWord(arg)) {
             windowWords << arg;
         } else {
-            for (const CommandSpec &spec : Commands) {
-                if (arg == spec.name) {
-                    command = spec.command;
-                    expectedOperands = spec.operands;
+            for (const CommandWord &word : Commands) {
+                if (arg == word.name) {
+                    command = word.command;
+                    expectedOperands = word.operands;
                 }
             }
             if (!command)

@@ -38,7 +38,8 @@ std::optional<QString> requireListed(CliSession &session, const QString &typed)
 }
 
 // The identifier as the matching row stores it, which may differ from the
-// typed one in case or braces; the typed one when it cannot be read.
+// typed one in case; the typed one when it cannot be read. The row is found
+// by the finder's own rule.
 QString storedIdentifier(CliSession &session, const ObjectIdMatch &match)
 {
     try {
@@ -46,8 +47,8 @@ QString storedIdentifier(CliSession &session, const ObjectIdMatch &match)
         const QString column = db::quoteIdentifier(kind, match.column);
         db::RecordSet rows;
         rows.open(session.client(),
-                  u"SELECT " + column + u" FROM " + db::quoteIdentifier(kind, match.table) + u" WHERE " + column
-                      + u" = ?",
+                  u"SELECT " + column + u" FROM " + db::quoteIdentifier(kind, match.table) + u" WHERE "
+                      + db::equalsParameterIgnoringCase(kind, column),
                   session.context().ConnectionString, {match.value});
         if (rows.recordCount() == 1) {
             rows.moveFirst();
@@ -112,7 +113,11 @@ int runDescribe(CliSession &session, const CliArguments &arguments)
         headers << plain.typeColumn;
         row << *arguments.typeText;
     }
-    const ReferenceCell cell = readReferenceCell(headers, row, 1, arguments.tableName);
+    ReferenceCell cell = readReferenceCell(headers, row, 1, arguments.tableName);
+    // Without --table no table is shown, so no column is the table's own
+    // identifier (an empty name would otherwise equal the kind of "ObjectID").
+    if (arguments.tableName.isEmpty())
+        cell.lookup = true;
     JumpTarget jumpTarget;
     const QString description = session.objectLookup().describeCell(cell, jumpTarget);
     if (description.isEmpty())
