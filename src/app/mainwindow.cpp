@@ -389,6 +389,9 @@ void MainWindow::applyTableLoad(const TableLoad &load)
     showDescription(m_txtTableInfo, load.tableInfo, TableInfoLabels);
 
     m_gridColumns->bind(load.columns);
+    // A freshly bound list starts on its first row, which the column pane describes.
+    if (m_gridColumns->rows() > 1)
+        m_gridColumns->setRow(1);
     if (load.uniqueColumnRow > 0) {
         m_gridColumns->setCellBold(load.uniqueColumnRow, 1, true);
         m_gridColumns->setCellFill(load.uniqueColumnRow, 1, 100);

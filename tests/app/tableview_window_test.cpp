@@ -74,6 +74,9 @@ TEST_F(TableViewWindow, SelectingATableShowsItsColumnsRowsAndDescriptions)
     EXPECT_TRUE(columns->cellBold(keyRow, 1));
     EXPECT_EQ(columns->cellFill(keyRow, 1), 100);
     EXPECT_TRUE(window->txtTableInfo()->toPlainText().startsWith(u"Table: CallHandler\n\nDescription: "_qs));
+    EXPECT_EQ(columns->row(), 1);  // the first column is described at once
+    EXPECT_TRUE(window->txtColumnInfo()->toPlainText().startsWith(u"Column: "_qs + columns->textMatrix(1, 1)))
+        << window->txtColumnInfo()->toPlainText().toStdString();
     // Labels blue, the rest black, though the pane counts a line break as one character.
     auto colourAt = [&](int position) {
         QTextCursor cursor(window->txtTableInfo()->document());
