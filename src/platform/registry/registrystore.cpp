@@ -2,7 +2,11 @@
 
 #include "platform/registry/storeconnection.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
 
 namespace tw::registry {
 
@@ -12,29 +16,52 @@ using Mode = StoreConnection::Mode;
 
 constexpr qint64 kRootId = 0;
 
+// Runs one whole transaction again while another process holds the store.
+// SQLite's own busy wait does not cover every moment (a connection opening
+// while the last one closes, the switch to write-ahead logging), and a
+// transaction that failed was rolled back, so trying it again is safe.
+template <typename Attempt>
+auto retryWhileBusy(int busyTimeoutMs, Attempt attempt)
+{
+    QDeadlineTimer deadline(busyTimeoutMs);
+    for (int pause = 2;; pause = std::min(pause * 2, 50)) {
+        try {
+            return attempt();
+        } catch (const StoreError &e) {
+            if (!e.busy() || deadline.hasExpired())
+                throw;
+        }
+        QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, pause + 1)));
+    }
+}
+
 template <typename T, typename Fn>
 T readStore(const QString &path, int busyTimeoutMs, T missing, Fn fn)
 {
-    const auto connection = StoreConnection::open(path, Mode::Read, busyTimeoutMs);
-    if (!connection)
-        return missing;
-    StoreTransaction transaction(*connection, Mode::Read);
-    if (!connection->hasSchema())
-        return missing;
-    T result = fn(*connection);
-    transaction.commit();
-    return result;
+    return retryWhileBusy(busyTimeoutMs, [&]() -> T {
+        const auto connection = StoreConnection::open(path, Mode::Read, busyTimeoutMs);
+        if (!connection)
+            return missing;
+        StoreTransaction transaction(*connection, Mode::Read);
+        if (!connection->hasSchema())
+            return missing;
+        T result = fn(*connection);
+        transaction.commit();
+        return result;
+    });
 }
 
 template <typename Fn>
 auto writeStore(const QString &path, int busyTimeoutMs, Fn fn)
 {
-    const auto connection = StoreConnection::open(path, Mode::Write, busyTimeoutMs);
-    StoreTransaction transaction(*connection, Mode::Write);
-    connection->createSchema();
-    auto result = fn(*connection);
-    transaction.commit();
-    return result;
+    return retryWhileBusy(busyTimeoutMs, [&] {
+        const auto connection = StoreConnection::open(path, Mode::Write, busyTimeoutMs);
+        StoreTransaction transaction(*connection, Mode::Write);
+        connection->createSchema();
+        auto result = fn(*connection);
+        transaction.commit();
+        return result;
+    });
 }
 
 std::optional<qint64> findKey(StoreConnection &c, Root root, const QStringList &path)

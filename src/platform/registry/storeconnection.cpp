@@ -11,9 +11,15 @@ namespace tw::registry {
 
 namespace {
 
+bool isBusy(sqlite3 *db)
+{
+    const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 [[noreturn]] void throwSqlite(sqlite3 *db, const QString &what)
 {
-    throw StoreError(what + u": "_qs + QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+    throw StoreError(what + u": "_qs + QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"), isBusy(db));
 }
 
 }  // namespace
@@ -125,7 +131,7 @@ void StoreConnection::exec(const char *sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
         sqlite3_free(message);
-        throw StoreError(u"Registry store "_qs + m_path + u": "_qs + text);
+        throw StoreError(u"Registry store "_qs + m_path + u": "_qs + text, isBusy(m_db));
     }
 }
 

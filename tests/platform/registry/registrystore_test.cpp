@@ -198,7 +198,8 @@ TEST(RegistryStore, TwoProcessesWritingAtOnce)
                         status = 1;
                     store.setValue(LM, shared, u"Last Writer"_qs, REG_DWORD, dwordBytes(quint32(p)));
                 }
-            } catch (const StoreError &) {
+            } catch (const StoreError &e) {
+                std::fprintf(stderr, "writer %d: %s\n", p, e.what());
                 status = 2;
             }
             _exit(status);
