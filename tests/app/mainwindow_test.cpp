@@ -1,16 +1,10 @@
 // The main window started offscreen on a sample folder.
 #include "app/mainwindow.h"
-#include "platform/db/connectionresolver.h"
 #include "platform/grid/gridview.h"
-#include "platform/registry/registrystore.h"
-#include "registry/registryapi.h"
-#include "support/fakes.h"
-#include "support/scripteddialogs.h"
 #include "support/sessionfixture.h"
 #include "support/sqlitefixture.h"
 
 #include <QAction>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -19,22 +13,19 @@ namespace {
 
 class MainWindowStart : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    registry::RegistryStore store{dir.filePath(u"registry.db"_qs)};
-    registry::RegistryAPI registry{store};
-    test::MemorySettings settings;
-    test::ScriptedDialogs dialogs;
     test::SampleFolder sample{u"create table Subscriber (SubscriberObjectID text primary key);"
                               "create table CallHandler (CallHandlerObjectID text primary key);"
                               "create table conflict_CallHandler (x int);"_qs};
-    db::ConnectionResolver resolver{{sample.path(), u"HOST1"_qs}};
+    test::SessionFixture f{sample.path()};
+    test::ScriptedDialogs &dialogs = f.dialogs;
+    test::MemorySettings &settings = f.settings;
     int endedWith = -1;
 
     std::unique_ptr<MainWindow> open(quint32 version, quint32 build, const QString &arguments)
     {
-        test::writeProductVersion(registry, version, build);
+        test::writeProductVersion(f.registry, version, build);
         auto window = std::make_unique<MainWindow>(
-            AppServices{resolver, registry, settings, dialogs, dir.path(), arguments, u"HOST1"_qs},
+            AppServices{f.resolver, f.registry, f.settings, f.dialogs, f.dir.path(), arguments, u"HOST1"_qs},
             [this](int code) { endedWith = code; });
         window->session().runStartup();
         return window;
