@@ -45,7 +45,7 @@ bool MainSession::runStartup()
     SetProcessPriority(PriorityClass::BelowNormal);
     m_context.ProductVersion = getVersion(m_services.registry, m_services.dialogs);
     if (!bIsVersionGreaterThanOrEqualTo(m_context.ProductVersion, 3, 1, 1, 0)) {
-        m_services.dialogs.message(QStringLiteral("This tool only runs on Zorva 3.1(1) servers or higher"),
+        m_services.dialogs.warning(QStringLiteral("This tool only runs on Zorva 3.1(1) servers or higher"),
                                    QString());
         m_view.endProcess(0);
         return false;

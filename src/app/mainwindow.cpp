@@ -445,7 +445,7 @@ void MainWindow::mnuRefresh_Click()
     try {
         m_gridData->bind(m_session.tableBrowser().refresh());
     } catch (const Error &error) {
-        m_session.dialogs().message(formErrorText(error, u"mnuRefresh_Click", u"frmMain"), QString());
+        m_session.dialogs().warning(formErrorText(error, u"mnuRefresh_Click", u"frmMain"), QString());
     }
     if (m_progress) {
         m_progress->deleteLater();

@@ -54,7 +54,7 @@ ProductVersion getVersion(registry::RegistryAPI &registry, Dialogs &dialogs)
         build = std::get<qint32>(registry.ReadValue(registry::Root::LocalMachine, key, QStringLiteral("Build Number"),
                                                     registry::REG_DWORD, qint32(0)));
     } catch (const Error &e) {
-        dialogs.message(moduleErrorText(e, u"getVersion", u"ZorvaVersion"), QString());
+        dialogs.warning(moduleErrorText(e, u"getVersion", u"ZorvaVersion"), QString());
     }
     return decodeProductVersion(quint32(version), quint32(build));
 }

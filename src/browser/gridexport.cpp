@@ -95,7 +95,7 @@ bool GridExport::run(const GridCells &grid, csv::Rows rows, const QString &table
         csv::saveGrid(grid, rows, fileName);
     } catch (const Error &e) {
         busy.end();
-        m_dialogs.message(failureText(m_window, e, procedure), QString());
+        m_dialogs.warning(failureText(m_window, e, procedure), QString());
         return false;
     }
     busy.end();

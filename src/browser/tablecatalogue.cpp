@@ -31,7 +31,7 @@ TableCatalogue::TableCatalogue(ServerContext &context, db::DbClient &client, Dat
 
 void TableCatalogue::report(const Error &error)
 {
-    m_dialogs.message(formErrorText(error, u"InitalizeDB", u"frmMain") + u".  Using connection string="
+    m_dialogs.warning(formErrorText(error, u"InitalizeDB", u"frmMain") + u".  Using connection string="
                           + db::ConnectionString::masked(m_context.ConnectionString),
                       QString());
 }
@@ -61,7 +61,7 @@ void TableCatalogue::InitalizeDB()
         if (m_context.ShowZorvaDb) {
             report(error);
         } else {
-            m_dialogs.message(PellmarMissingMessage, QString());
+            m_dialogs.warning(PellmarMissingMessage, QString());
             m_context.ShowZorvaDb = true;
             m_context.ConnectionString = withDatabase(m_context.ConnectionString, QStringLiteral("ZorvaDb"));
             try {
@@ -89,7 +89,7 @@ void TableCatalogue::InitalizeDB()
         report(error);
     }
     if (!m_dictionary.load(QDir(m_programFolder).filePath(dataDictionaryFileName(m_context.ShowZorvaDb))))
-        m_dialogs.message(QStringLiteral("XML problem at startup"), QString());
+        m_dialogs.warning(QStringLiteral("XML problem at startup"), QString());
     try {
         m_view.setupTooltip();
     } catch (const Error &error) {

@@ -50,7 +50,7 @@ ObjectLookup::ObjectLookup(const ServerContext &context, db::DbClient &client, D
 
 void ObjectLookup::report(const Error &error, QStringView procedure)
 {
-    m_dialogs.message(formErrorText(error, procedure, Form), QString());
+    m_dialogs.warning(formErrorText(error, procedure, Form), QString());
 }
 
 QString ObjectLookup::strGetObjectIDData(const QString &kindName, const QString &identifier, int typeCode,

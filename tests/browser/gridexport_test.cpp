@@ -181,7 +181,7 @@ TEST_F(GridExportTest, AMissingFolderIsReportedAndCreatesNothing)
         dialogs.fileAnswers.push_back(file);
         EXPECT_FALSE(run(kind));
         EXPECT_EQ(dialogs.shown, (QStringList{u"save: "_qs + kind.title, u"busy"_qs, u"normal"_qs,
-                                              u"message: "_qs + failure(kind, u"76 (Path not found)"_qs)}));
+                                              u"warning: "_qs + failure(kind, u"76 (Path not found)"_qs)}));
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
@@ -213,7 +213,7 @@ TEST_F(GridExportTest, AFailedWriteLeavesTheExistingFileAsItWas)
 
         EXPECT_FALSE(written);
         EXPECT_EQ(dialogs.shown.mid(2), (QStringList{u"busy"_qs, u"normal"_qs,
-                                                     u"message: "_qs + failure(kind, u"75 (Path/File access error)"_qs)}));
+                                                     u"warning: "_qs + failure(kind, u"75 (Path/File access error)"_qs)}));
         EXPECT_EQ(contents(file), "keep me");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Subscriber_Export.CSV"_qs});
     }

@@ -61,7 +61,7 @@ protected:
 
 // "(error):" + number + " (" + description + ") in procedure strGetObjectIDData of Form frmMain"
 const QRegularExpression LookupFailure(
-    uR"(^message: \(error\):-?\d+ \(.+\) in procedure strGetObjectIDData of Form frmMain$)"_qs);
+    uR"(^warning: \(error\):-?\d+ \(.+\) in procedure strGetObjectIDData of Form frmMain$)"_qs);
 
 }  // namespace
 

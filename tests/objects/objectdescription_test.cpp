@@ -647,7 +647,7 @@ TEST_F(TW_LOOKUP_SUITE, HoveredCellsOfTheCallHandlerTable)
                                   target),
               QString());
     EXPECT_EQ(dialogs.shown,
-              QStringList{u"message: (error):6 (Overflow) in procedure fg_MouseMove of Form frmMain"_qs});
+              QStringList{u"warning: (error):6 (Overflow) in procedure fg_MouseMove of Form frmMain"_qs});
     EXPECT_EQ(target, (JumpTarget{{}, {}, after}));
     EXPECT_TRUE(client.queries.isEmpty());
 }

@@ -15,16 +15,18 @@ namespace tw::test {
 // (empty queue) fails the test.
 class ScriptedDialogs : public Dialogs {
 public:
-    QStringList shown;  // "message: ...", "question: ...", "input: ...", "save: ...", "open: ..."
+    QStringList shown;  // "message: ...", "warning: ...", "question: ...", "input: ...", "save: ...", "open: ..."
     QStringList titles;
 
     std::deque<bool> yesNoAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<std::optional<QString>> fileAnswers;
 
-    QStringList messages() const;  // the texts of the plain messages only
+    QStringList messages() const;  // the texts of the OK boxes, warnings included
+    QStringList warnings() const;  // the texts of the warnings only
 
     void message(const QString &text, const QString &title) override;
+    void warning(const QString &text, const QString &title) override;
     bool askYesNo(const QString &text, const QString &title) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText) override;

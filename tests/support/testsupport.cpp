@@ -8,7 +8,16 @@ QStringList ScriptedDialogs::messages() const
 {
     QStringList out;
     for (const QString &s : shown)
-        if (s.startsWith(u"message: "))
+        if (s.startsWith(u"message: ") || s.startsWith(u"warning: "))
+            out << s.mid(9);
+    return out;
+}
+
+QStringList ScriptedDialogs::warnings() const
+{
+    QStringList out;
+    for (const QString &s : shown)
+        if (s.startsWith(u"warning: "))
             out << s.mid(9);
     return out;
 }
@@ -16,6 +25,12 @@ QStringList ScriptedDialogs::messages() const
 void ScriptedDialogs::message(const QString &text, const QString &title)
 {
     shown << u"message: "_qs + text;
+    titles << title;
+}
+
+void ScriptedDialogs::warning(const QString &text, const QString &title)
+{
+    shown << u"warning: "_qs + text;
     titles << title;
 }
 

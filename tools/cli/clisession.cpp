@@ -23,7 +23,7 @@ bool CliSession::start()
     SetProcessPriority(PriorityClass::BelowNormal);
     m_context.ProductVersion = getVersion(m_registry, m_dialogs);
     if (!bIsVersionGreaterThanOrEqualTo(m_context.ProductVersion, 3, 1, 1, 0)) {
-        m_dialogs.message(QStringLiteral("This tool only runs on Zorva 3.1(1) servers or higher"), QString());
+        m_dialogs.warning(QStringLiteral("This tool only runs on Zorva 3.1(1) servers or higher"), QString());
         return false;
     }
     // The window offers "Use Views" from version 4 on only.

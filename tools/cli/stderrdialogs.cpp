@@ -17,6 +17,11 @@ void StderrDialogs::message(const QString &text, const QString &)
     printError(text);
 }
 
+void StderrDialogs::warning(const QString &text, const QString &)
+{
+    printError(text);
+}
+
 bool StderrDialogs::askYesNo(const QString &text, const QString &)
 {
     printError(text + u" (answered No)");

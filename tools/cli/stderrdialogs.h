@@ -10,6 +10,7 @@ namespace tw::cli {
 class StderrDialogs : public Dialogs {
 public:
     void message(const QString &text, const QString &title) override;
+    void warning(const QString &text, const QString &title) override;
     bool askYesNo(const QString &text, const QString &title) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText = {}) override;

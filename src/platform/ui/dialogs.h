@@ -21,6 +21,8 @@ public:
 
     // A message with an OK button.
     virtual void message(const QString &text, const QString &title) = 0;
+    // The same with the warning icon: every message that reports an error.
+    virtual void warning(const QString &text, const QString &title) = 0;
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(const QString &text, const QString &title) = 0;
     // An input box; std::nullopt when cancelled.

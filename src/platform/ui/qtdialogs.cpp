@@ -12,6 +12,11 @@ void QtDialogs::message(const QString &text, const QString &title)
     QMessageBox::information(m_parent, titleOr(title), text, QMessageBox::Ok);
 }
 
+void QtDialogs::warning(const QString &text, const QString &title)
+{
+    QMessageBox::warning(m_parent, titleOr(title), text, QMessageBox::Ok);
+}
+
 bool QtDialogs::askYesNo(const QString &text, const QString &title)
 {
     return QMessageBox::question(m_parent, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
