@@ -6,7 +6,7 @@ namespace tw {
 
 using namespace mainlayout;
 
-MainLayout layoutMainWindow(int windowWidth, int windowHeight, int splitterTop)
+MainLayout layoutMainWindow(int windowWidth, int windowHeight, int splitterTop, WindowChrome chrome)
 {
     MainLayout l;
     l.windowWidth = std::max(windowWidth, LeastWidth);
@@ -17,9 +17,13 @@ MainLayout layoutMainWindow(int windowWidth, int windowHeight, int splitterTop)
 
     const int w = l.windowWidth;
     const int s = l.splitterTop;
-    l.splitter = {0, s, w, SplitterHeight};
-    l.gridData = {0, s + SplitterHeight, w - 140, l.windowHeight - s - SplitterHeight - 680};
-    l.tabInfo = {7320, 0, w - 7320 - 140, s};
+    const int clientWidth = w - chrome.width;
+    const int clientHeight = l.windowHeight - chrome.height;
+    // Right margins as reckoned on the outer width, unless the borders take more.
+    auto widthFrom = [&](int left) { return std::min(w - left - 140, clientWidth - left); };
+    l.splitter = {0, s, clientWidth, SplitterHeight};
+    l.gridData = {0, s + SplitterHeight, widthFrom(0), std::max(0, clientHeight - s - SplitterHeight)};
+    l.tabInfo = {7320, 0, widthFrom(7320), s};
     l.infoPane = {30, 360, l.tabInfo.width - 90, l.tabInfo.height - 400};
     l.txtRows = {2520, s - 300, 1035, 285};
     l.lblRows = {1440, s - 260, 1035, 240};

@@ -11,9 +11,18 @@ struct TwipsRect {
     bool operator==(const TwipsRect &) const = default;
 };
 
+// What the window's own parts take around the space its widgets may fill:
+// borders, title bar, menu bar and status bar, in twips.
+struct WindowChrome {
+    int width = 0;
+    int height = 0;
+};
+
 // The main window's arrangement for a window size and splitter position.
-// The window never gets smaller than its least size, and the splitter stays
-// between its highest position and a least distance from the bottom edge.
+// Sizes and limits are reckoned on the window's outer size: it never gets
+// smaller than its least size, and the splitter stays between its highest
+// position and a least distance from the bottom edge. The widgets are placed
+// inside the client area, so the data grid ends where the status bar begins.
 struct MainLayout {
     int windowWidth = 0;
     int windowHeight = 0;
@@ -39,7 +48,7 @@ inline constexpr int LeastBelowSplitter = 1560;
 inline constexpr int SplitterHeight = 105;
 }  // namespace mainlayout
 
-MainLayout layoutMainWindow(int windowWidth, int windowHeight, int splitterTop);
+MainLayout layoutMainWindow(int windowWidth, int windowHeight, int splitterTop, WindowChrome chrome);
 
 // Where a drag moves the splitter: its top now, the pointer's position
 // within the bar, and the window's height (all in twips).

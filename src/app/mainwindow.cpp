@@ -256,14 +256,43 @@ void MainWindow::setGeometry(const WindowGeometry &g)
 {
     m_splitterTop = int(g.splitterTop);
     move(px(int(g.left)), px(int(g.top)));
-    resize(px(int(g.width)), px(int(g.height)));
+    // The stored size is the outer one, as geometry() reports it. The frame
+    // is known only once the window manager has framed the window, so the
+    // size is applied again when it becomes known.
+    m_wantedOuterSize = QSize(px(int(g.width)), px(int(g.height)));
+    m_appliedFrame = QSize(-1, -1);
+    applyWantedOuterSize();
     relayout();
+}
+
+QSize MainWindow::frameExtent() const
+{
+    return frameGeometry().size() - size();
+}
+
+void MainWindow::applyWantedOuterSize()
+{
+    if (!m_wantedOuterSize.isValid() || frameExtent() == m_appliedFrame)
+        return;
+    m_appliedFrame = frameExtent();
+    // Once a real frame has been allowed for, later size changes are the user's.
+    const QSize wanted = m_wantedOuterSize;
+    if (!m_appliedFrame.isEmpty())
+        m_wantedOuterSize = QSize();
+    resize(wanted - m_appliedFrame);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    applyWantedOuterSize();
     relayout();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    applyWantedOuterSize();
 }
 
 void MainWindow::relayout()
@@ -274,18 +303,32 @@ void MainWindow::relayout()
     const QRect frame = frameGeometry();
     const int width = int(pixelsToTwips(frame.width(), d));
     const int height = int(pixelsToTwips(frame.height(), d));
-    const MainLayout l = layoutMainWindow(width, height, m_splitterTop);
+    const QSize client = centralWidget()->size();
+    const WindowChrome chrome{int(pixelsToTwips(frame.width() - client.width(), d)),
+                              int(pixelsToTwips(frame.height() - client.height(), d))};
+    const MainLayout l = layoutMainWindow(width, height, m_splitterTop, chrome);
     m_splitterTop = l.splitterTop;
+    QSize grow(0, 0);
     if (l.windowWidth > width || l.windowHeight > height) {
         // Too small: spring back to the least size; the children are placed
         // for that size already.
-        const QSize grow =
-            QSize(px(l.windowWidth) - px(width), px(l.windowHeight) - px(height)).expandedTo(QSize(0, 0));
-        if (grow != QSize(0, 0))
+        grow = QSize(px(l.windowWidth) - px(width), px(l.windowHeight) - px(height)).expandedTo(QSize(0, 0));
+        if (grow != QSize(0, 0)) {
+            const QSize before = size();
             resize(size() + grow);
+            // A shown window has been laid out again by the resize itself.
+            if (isVisible() && size() != before)
+                return;
+        }
     }
-    auto place = [this](QWidget *w, const TwipsRect &r) {
-        w->setGeometry(px(r.left), px(r.top), std::max(1, px(r.width)), std::max(1, px(r.height)));
+    // Rounding twips to pixels must not push a widget past the client area.
+    const QSize area = centralWidget()->size() + grow;
+    auto place = [this, area](QWidget *w, const TwipsRect &r) {
+        const int left = px(r.left);
+        const int top = px(r.top);
+        const int width = std::min(px(r.width), area.width() - left);
+        const int height = std::min(px(r.height), area.height() - top);
+        w->setGeometry(left, top, std::max(1, width), std::max(1, height));
     };
     place(m_gridTables, l.gridTables);
     place(m_gridColumns, l.gridColumns);

@@ -89,11 +89,15 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void buildWidgets();
     void buildMenus();
     void relayout();
+    // The window manager's frame around the window, in pixels.
+    QSize frameExtent() const;
+    void applyWantedOuterSize();
     void applyTableLoad(const TableLoad &load);
     bool reportLoadProgress(qint64 rows);
     void gridColumnsRowChanged();
@@ -107,6 +111,8 @@ private:
     std::function<void(int)> m_endProcess;
     bool m_exiting = false;
     int m_splitterTop = 2500;          // twips
+    QSize m_wantedOuterSize;           // pixels; until the frame has been allowed for
+    QSize m_appliedFrame{-1, -1};
     int m_rememberedColumnRow = 0;
     int m_loadedTableRow = -1;
 

@@ -6,7 +6,7 @@ using namespace tw;
 
 TEST(MainLayout, FollowsTheWindowAndKeepsItsLimits)
 {
-    const MainLayout l = layoutMainWindow(12165, 6285, 3150);
+    const MainLayout l = layoutMainWindow(12165, 6285, 3150, {0, 680});
     EXPECT_EQ(l.splitter, (TwipsRect{0, 3150, 12165, 105}));
     EXPECT_EQ(l.gridData, (TwipsRect{0, 3255, 12025, 6285 - 3150 - 105 - 680}));
     EXPECT_EQ(l.tabInfo, (TwipsRect{7320, 0, 12165 - 7320 - 140, 3150}));
@@ -27,7 +27,7 @@ TEST(MainLayout, FollowsTheWindowAndKeepsItsLimits)
         {12000, 8500, 2500, 12000, 8500, 2500},
     };
     for (const auto &c : cases) {
-        const MainLayout m = layoutMainWindow(c.width, c.height, c.splitter);
+        const MainLayout m = layoutMainWindow(c.width, c.height, c.splitter, {});
         EXPECT_EQ(m.windowWidth, c.expectWidth);
         EXPECT_EQ(m.windowHeight, c.expectHeight);
         EXPECT_EQ(m.splitterTop, c.expectSplitter) << c.width << 'x' << c.height << " at " << c.splitter;
@@ -47,4 +47,25 @@ TEST(MainLayout, SplitterDragStaysBetweenItsLimits)
     };
     for (const auto &c : cases)
         EXPECT_EQ(dragSplitter(c.top, c.pointerY, c.height), c.expected) << c.top << " + " << c.pointerY;
+}
+
+TEST(MainLayout, WidgetsStayInsideTheClientArea)
+{
+    // Outer 12000 x 8000 twips; borders take up to 200 across, title, menu and
+    // status bars 1200 down: the grid ends where the status bar begins.
+    const struct {
+        WindowChrome chrome;
+        int gridWidth, tabWidth;
+    } cases[] = {
+        {{200, 1200}, 12000 - 200, 12000 - 200 - 7320},  // borders wider than the right margin
+        {{0, 1200}, 12000 - 140, 12000 - 140 - 7320},    // no borders: the margin stays
+        {{60, 300}, 12000 - 140, 12000 - 140 - 7320},
+    };
+    for (const auto &c : cases) {
+        const MainLayout l = layoutMainWindow(12000, 8000, 3000, c.chrome);
+        EXPECT_EQ(l.gridData.top + l.gridData.height, 8000 - c.chrome.height) << c.chrome.height;
+        EXPECT_EQ(l.gridData.width, c.gridWidth) << c.chrome.width;
+        EXPECT_EQ(l.tabInfo.width, c.tabWidth) << c.chrome.width;
+        EXPECT_EQ(l.splitter.width, 12000 - c.chrome.width);
+    }
 }
