@@ -68,7 +68,9 @@ void MainSearch::setBusy(bool busy)
 
 void MainSearch::showFindNext()
 {
-    m_findNext->showOverParent();
+    const CrossTableSearchState &s = m_search.state();
+    m_findNext->showMatch({m_window.gridTables()->textMatrix(s.TableRow, 1), s.DataRow,
+                           m_window.gridData()->textMatrix(0, s.DataColumn), s.MatchCount});
 }
 
 void MainSearch::closeFindNext()

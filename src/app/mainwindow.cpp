@@ -32,7 +32,6 @@ namespace tw {
 
 namespace {
 
-constexpr qint64 ProgressAfterMs = 300;
 
 // The hourglass while a long operation runs.
 class BusyPointer {
@@ -64,6 +63,8 @@ MainWindow::MainWindow(AppServices services, std::function<void(int)> endProcess
     : m_session(std::move(services), *this), m_endProcess(std::move(endProcess))
 {
     setObjectName(QStringLiteral("frmMain"));
+    // Object descriptions are read while another window, a query say, is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     buildWidgets();
     buildMenus();
     statusBar();
@@ -91,6 +92,9 @@ void MainWindow::buildWidgets()
     m_gridTables = makeGrid(client, "gridTables");
     m_gridColumns = makeGrid(client, "gridColumns");
     m_gridData = makeGrid(client, "gridData");
+    // The one-column lists fill their width.
+    m_gridTables->setStretchLastColumn(true);
+    m_gridColumns->setStretchLastColumn(true);
 
     m_tabInfo = new QTabWidget(client);
     m_tabInfo->setObjectName(QStringLiteral("tabInfo"));
@@ -203,7 +207,7 @@ void MainWindow::buildMenus()
     m_gridDataPopup = new QMenu(this);
     m_gridDataPopup->setObjectName(QStringLiteral("mnuGridDataPopup"));
     connect(addAction(m_gridDataPopup, QStringLiteral("Copy"), "mnuCopy"), &QAction::triggered, this,
-            &MainWindow::copyCurrentCell);
+            &MainWindow::copySelection);
     m_mnuJump = addAction(m_gridDataPopup, QStringLiteral("Jump to this object"), "mnuJump");
     connect(m_mnuJump, &QAction::triggered, this, &MainWindow::mnuJump_Click);
     m_gridDataPopup->addSeparator();
@@ -397,7 +401,7 @@ bool MainWindow::reportLoadProgress(qint64 rows)
     // Short loads show nothing; a long one shows how far it got, keeps the
     // window painted and can be cancelled.
     const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - m_loadStarted;
-    if (!m_progress && elapsed < ProgressAfterMs)
+    if (!m_progress && elapsed < m_progressDelayMs)
         return true;
     if (!m_progress) {
         m_progress = new QProgressDialog(this);
@@ -412,16 +416,24 @@ bool MainWindow::reportLoadProgress(qint64 rows)
     return !m_progress->wasCanceled();
 }
 
+void MainWindow::closeProgress()
+{
+    if (!m_progress)
+        return;
+    // Hidden at once: a message that follows runs its own event loop, in
+    // which the deferred deletion would not happen.
+    m_progress->hide();
+    m_progress->deleteLater();
+    m_progress = nullptr;
+}
+
 void MainWindow::loadTableView()
 {
     m_loadedTableRow = m_gridTables->row();
     BusyPointer busy;
     m_loadStarted = QDateTime::currentMSecsSinceEpoch();
     const TableLoad load = m_session.tableBrowser().LoadTableView(currentTableName(), m_session.locks());
-    if (m_progress) {
-        m_progress->deleteLater();
-        m_progress = nullptr;
-    }
+    closeProgress();
     applyTableLoad(load);
 }
 
@@ -472,13 +484,9 @@ void MainWindow::ShowColumnInfo()
     showDescription(m_txtColumnInfo, m_session.tableBrowser().columnInfo(column), ColumnInfoLabels);
 }
 
-void MainWindow::copyCurrentCell()
+void MainWindow::copySelection()
 {
-    const QString text = m_gridData->row() >= 1 && m_gridData->col() >= 1
-                             ? m_gridData->textMatrix(m_gridData->row(), m_gridData->col())
-                             : QString();
-    QApplication::clipboard()->clear();
-    QApplication::clipboard()->setText(text);
+    m_gridData->copySelection();
 }
 
 void MainWindow::mnuRefresh_Click()
@@ -486,14 +494,12 @@ void MainWindow::mnuRefresh_Click()
     BusyPointer busy;
     m_loadStarted = QDateTime::currentMSecsSinceEpoch();
     try {
-        m_gridData->bind(m_session.tableBrowser().refresh());
+        m_gridData->rebindKeepingView(m_session.tableBrowser().refresh(),
+                                      m_session.tableBrowser().UniqueColumnName());
     } catch (const Error &error) {
         m_session.dialogs().warning(formErrorText(error, u"mnuRefresh_Click", u"frmMain"), QString());
     }
-    if (m_progress) {
-        m_progress->deleteLater();
-        m_progress = nullptr;
-    }
+    closeProgress();
 }
 
 void MainWindow::exportEntireGrid()

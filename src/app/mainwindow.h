@@ -57,11 +57,13 @@ public:
     void loadTableView() override;
 
     void ShowColumnInfo();
-    // "Copy": the current cell of the data grid onto the clipboard.
-    void copyCurrentCell();
+    // "Copy": the selected cells of the data grid onto the clipboard, as Ctrl+C.
+    void copySelection();
     void mnuRefresh_Click();
     void exportEntireGrid();
     void exportVisibleRows();
+    // After how long a table load shows its progress (tests shorten it).
+    void setProgressDelay(qint64 ms) { m_progressDelayMs = ms; }
     // Moves the splitter the way a drag by pointerY twips does.
     void dragSplitterBy(int pointerY);
 
@@ -100,6 +102,7 @@ private:
     void applyWantedOuterSize();
     void applyTableLoad(const TableLoad &load);
     bool reportLoadProgress(qint64 rows);
+    void closeProgress();
     void gridColumnsRowChanged();
     void buildReferenceMenus(QMenu *file, QMenu *options);
     void keepFrozenBlock();
@@ -137,6 +140,7 @@ private:
     QPoint m_lastMouseCell;
 
     QProgressDialog *m_progress = nullptr;
+    qint64 m_progressDelayMs = 300;  // a load shows its progress after this long
     qint64 m_loadStarted = 0;
 
     QAction *m_mnuShowZorvaDb = nullptr;

@@ -110,6 +110,8 @@ void MainWindow::mnuJump_Click()
 void MainWindow::cmdBack_Click()
 {
     m_jump.cmdBack_Click();
+    // The button may have just been disabled; the row it returned to is what matters.
+    m_gridData->setFocus();
 }
 
 void MainWindow::mnuFindObjectID_Click()

@@ -1,25 +1,42 @@
 #include "browser/findnextmatchwindow.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tw {
 
-FindNextMatchWindow::FindNextMatchWindow(QWidget *parent) : QDialog(parent)
+FindNextMatchWindow::FindNextMatchWindow(QWidget *parent)
+    : QDialog(parent), m_question(new QLabel(tr("Find next match?"))), m_place(new QLabel)
 {
     setObjectName(QStringLiteral("frmFindNextCrossTableMatch"));
-    setWindowTitle(QStringLiteral("Find next match?"));
+    setWindowTitle(tr("Find next match?"));
     setModal(false);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    auto *cmdYes = new QPushButton(QStringLiteral("&Yes"));
+    QFont bold = m_question->font();
+    bold.setBold(true);
+    m_question->setFont(bold);
+    m_place->setObjectName(QStringLiteral("lblMatchPlace"));
+    m_place->setTextFormat(Qt::PlainText);
+    m_place->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *cmdYes = buttons->addButton(tr("&Yes"), QDialogButtonBox::AcceptRole);
     cmdYes->setObjectName(QStringLiteral("cmdYes"));
     cmdYes->setDefault(true);
-    auto *cmdNo = new QPushButton(QStringLiteral("&No"));
+    QPushButton *cmdNo = buttons->addButton(tr("&No"), QDialogButtonBox::RejectRole);
     cmdNo->setObjectName(QStringLiteral("cmdNo"));
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(cmdYes);
-    layout->addWidget(cmdNo);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_question);
+    layout->addWidget(m_place);
+    layout->addSpacing(6);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_place->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+
     connect(cmdYes, &QPushButton::clicked, this, [this] {
         hide();
         Q_EMIT yes();
@@ -27,8 +44,23 @@ FindNextMatchWindow::FindNextMatchWindow(QWidget *parent) : QDialog(parent)
     connect(cmdNo, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void FindNextMatchWindow::showOverParent()
+QString FindNextMatchWindow::questionText() const
 {
+    return m_question->text();
+}
+
+QString FindNextMatchWindow::placeText() const
+{
+    return m_place->text();
+}
+
+void FindNextMatchWindow::showMatch(const MatchPlace &place)
+{
+    const QLocale locale;
+    m_place->setText(tr("Match %1 in table %2\nrow %3, column %4")
+                         .arg(locale.toString(place.matchNumber), place.table, locale.toString(place.row),
+                              place.column));
+    adjustSize();
     show();
     if (parentWidget()) {
         const QRect over = parentWidget()->frameGeometry();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -87,10 +88,17 @@ TEST_F(ReferencesWindow, HoverDescribesTheReferenceAndThePopupJumpsThereAndBack)
     auto *back = window->findChild<QPushButton *>(u"cmdBack"_qs);
     EXPECT_TRUE(back->isEnabled());
 
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    back->setFocus();
     back->click();
     EXPECT_EQ(currentTable(), u"Subscriber"_qs);
     EXPECT_EQ(window->gridData()->row(), 3);
     EXPECT_FALSE(back->isEnabled());
+    // The disabled button hands the focus on: to the grid, not to the row count.
+    const QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && window->gridData()->isAncestorOf(focus)) << (focus ? qPrintable(focus->objectName()) : "none");
+    EXPECT_TRUE(window->testAttribute(Qt::WA_AlwaysShowToolTips));
     EXPECT_TRUE(f->session.dialogs.messages().isEmpty()) << f->session.dialogs.messages().join(u'\n').toStdString();
 }
 
@@ -126,15 +134,34 @@ TEST_F(ReferencesWindow, SearchStopsAtEachMatchUntilThereAreNoMore)
     f->session.dialogs.shown.clear();
     showTable(u"Location"_qs);
     const QString alias = window->gridData()->textMatrix(1, dataColumn(u"Alias"_qs));
+    // Every load shows its progress window, which must be gone before the last message.
+    window->setProgressDelay(0);
+    QStringList visibleProgress;
+    f->session.dialogs.onShow = [&](const QString &) {
+        for (const QProgressDialog *p : window->findChildren<QProgressDialog *>())
+            if (p->isVisible())
+                visibleProgress << p->labelText();
+    };
     search.start({alias.toUpper(), true});
+    FindNextMatchWindow *findNext = search.findNextWindow();
     int matches = 0;
-    while (search.findNextWindow()->isVisible() && matches < 50) {
+    while (findNext->isVisible() && matches < 50) {
         ++matches;
         GridView *data = window->gridData();
         EXPECT_EQ(data->textMatrix(data->row(), data->col()).toUpper(), alias.toUpper());
-        search.findNextWindow()->findChild<QPushButton *>(u"cmdYes"_qs)->click();
+        // The question and the place of the match stand inside the window.
+        EXPECT_EQ(findNext->questionText(), u"Find next match?"_qs);
+        EXPECT_EQ(findNext->placeText(), u"Match %1 in table %2\nrow %3, column %4"_qs.arg(matches).arg(currentTable())
+                                             .arg(data->row()).arg(data->textMatrix(0, data->col())));
+        auto *yes = findNext->findChild<QPushButton *>(u"cmdYes"_qs);
+        EXPECT_GE(yes->width(), yes->sizeHint().width());
+        EXPECT_GE(findNext->width(), findNext->sizeHint().width());
+        EXPECT_TRUE(findNext->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_FALSE(findNext->isModal());
+        yes->click();
     }
     EXPECT_GT(matches, 0);
-    EXPECT_FALSE(search.findNextWindow()->isVisible());
+    EXPECT_FALSE(findNext->isVisible());
     EXPECT_EQ(f->session.dialogs.messages(), QStringList{u"No more matches found."_qs});
+    EXPECT_TRUE(visibleProgress.isEmpty()) << visibleProgress.join(u'\n').toStdString();
 }

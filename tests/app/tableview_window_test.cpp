@@ -107,7 +107,7 @@ TEST_F(TableViewWindow, SelectingATableShowsItsColumnsRowsAndDescriptions)
     // Copy takes the current cell.
     data->setRow(1);
     data->setCol(1);
-    window->copyCurrentCell();
+    window->copySelection();
     EXPECT_EQ(QApplication::clipboard()->text(), data->textMatrix(1, 1));
 }
 
@@ -135,4 +135,36 @@ TEST_F(TableViewWindow, ExportsTheWholeGridAndRefreshKeepsTheCount)
     EXPECT_EQ(window->txtRows()->text(), count);
     fixture->resolver.connect(u"Driver={SQL Server};server=;database=ZorvaDb"_qs)
         ->execute(u"delete from \"Rates]2025\" where RateID = ?"_qs, {9999});
+}
+
+TEST_F(TableViewWindow, RefreshKeepsWhatTheUserMadeOfTheGrid)
+{
+    window->gridTables()->setRow(tableRow(u"CallHandler"_qs));
+    GridView *data = window->gridData();
+    window->resize(900, 700);
+    ASSERT_EQ(data->frozenCols(), 2);
+    const int key = 2;  // CallHandlerObjectID, locked beside Alias
+    data->moveColumn(6, 3);
+    data->setColWidth(3, 211);
+    data->setColWidth(4, 57);
+    data->sort(5, Qt::DescendingOrder);
+    data->setTopRow(120);
+    data->setRow(140);
+    data->setCol(4);
+
+    auto snapshot = [&] {
+        QStringList s;
+        for (int c = 1; c < data->cols(); ++c)
+            s << data->textMatrix(0, c) + u'=' + QString::number(data->colWidth(c));
+        for (int r = 1; r < data->rows(); r += 37)
+            s << data->textMatrix(r, key);
+        s << u"frozen "_qs + QString::number(data->frozenCols());
+        s << u"current "_qs + data->textMatrix(data->row(), key) + u" col "_qs + data->textMatrix(0, data->col());
+        s << u"top "_qs + QString::number(data->topRow());
+        return s;
+    };
+    const QStringList before = snapshot();
+    window->action(u"mnuRefresh"_qs)->trigger();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(fixture->dialogs.shown.isEmpty()) << fixture->dialogs.shown.join(u'\n').toStdString();
 }

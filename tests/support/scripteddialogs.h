@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace tw::test {
@@ -34,6 +35,8 @@ public:
     std::optional<QString> chooseOpenFile(const FileRequest &request) override;
 
     FileRequest lastFileRequest;
+    // Runs as each dialog is shown, with its "kind: text" line.
+    std::function<void(const QString &)> onShow;
 
 private:
     std::optional<QString> nextFile(const QString &kind, const FileRequest &request);

@@ -25,18 +25,24 @@ QStringList ScriptedDialogs::warnings() const
 void ScriptedDialogs::message(const QString &text, const QString &title)
 {
     shown << u"message: "_qs + text;
+    if (onShow)
+        onShow(shown.last());
     titles << title;
 }
 
 void ScriptedDialogs::warning(const QString &text, const QString &title)
 {
     shown << u"warning: "_qs + text;
+    if (onShow)
+        onShow(shown.last());
     titles << title;
 }
 
 bool ScriptedDialogs::askYesNo(const QString &text, const QString &title)
 {
     shown << u"question: "_qs + text;
+    if (onShow)
+        onShow(shown.last());
     titles << title;
     if (yesNoAnswers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
@@ -52,6 +58,8 @@ std::optional<QString> ScriptedDialogs::inputBox(const QString &prompt, const QS
 {
     Q_UNUSED(defaultText);
     shown << u"input: "_qs + prompt;
+    if (onShow)
+        onShow(shown.last());
     titles << title;
     if (inputAnswers.empty()) {
         ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
@@ -65,6 +73,8 @@ std::optional<QString> ScriptedDialogs::inputBox(const QString &prompt, const QS
 std::optional<QString> ScriptedDialogs::nextFile(const QString &kind, const FileRequest &request)
 {
     shown << kind + u": " + request.title;
+    if (onShow)
+        onShow(shown.last());
     titles << request.title;
     lastFileRequest = request;
     if (fileAnswers.empty()) {

@@ -309,6 +309,15 @@ void moveItem(std::vector<int> &order, int from, int to)
 
 }  // namespace
 
+void GridModel::setColumnOrder(std::vector<int> storedColumns)
+{
+    if (storedColumns.size() != m_colOrder.size())
+        return;
+    beginResetModel();
+    m_colOrder = std::move(storedColumns);
+    endResetModel();
+}
+
 void GridModel::moveColumn(int from, int to)
 {
     if (from == to || from < 0 || to < 0 || from >= columnCount() || to >= columnCount())

@@ -63,6 +63,8 @@ public:
     void setFill(int row, int column, int percent);
     int fill(int row, int column) const;
 
+    // Shows the stored columns in this order (a permutation of all of them).
+    void setColumnOrder(std::vector<int> storedColumns);
     // The item at `from` ends up at `to`; the others close up.
     void moveColumn(int from, int to);
     void moveRow(int from, int to);

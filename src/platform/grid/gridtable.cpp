@@ -3,6 +3,7 @@
 #include "platform/grid/gridheader.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 namespace tw {
@@ -47,6 +48,16 @@ void GridTable::updateGeometries()
     QTableView::updateGeometries();
     if (geometriesHook)
         geometriesHook();
+}
+
+void GridTable::keyPressEvent(QKeyEvent *event)
+{
+    if (copyHook && event->matches(QKeySequence::Copy)) {
+        copyHook();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void GridTable::wheelEvent(QWheelEvent *event)

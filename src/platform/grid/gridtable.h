@@ -25,6 +25,8 @@ public:
     std::function<void()> geometriesHook;
     // Wheel turns over a pane scroll the body instead.
     QWidget *wheelTarget = nullptr;
+    // Replaces the view's own Copy, which would copy the painted "NULL".
+    std::function<void()> copyHook;
 
     void relayout() { updateGeometries(); }
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
@@ -33,6 +35,7 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void updateGeometries() override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 }  // namespace tw

@@ -1,10 +1,15 @@
 #include "platform/grid/gridviewprivate.h"
 
+#include "platform/db/rowstore.h"
 #include "platform/grid/griddelegate.h"
 #include "platform/grid/gridheader.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/gridtable.h"
 
+#include "platform/grid/clipboardtext.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QEvent>
 #include <QHelpEvent>
@@ -30,6 +35,7 @@ GridView::~GridView()
 {
     // The views go first, while what their hooks reach still exists.
     for (GridTable *view : d->views()) {
+        view->copyHook = nullptr;
         view->scrollHook = nullptr;
         view->geometriesHook = nullptr;
         view->allowEdit = nullptr;
@@ -54,6 +60,81 @@ void GridView::bind(std::shared_ptr<const db::RowStore> rows)
     d->applyLayout();
     d->body->verticalScrollBar()->setValue(0);
     d->body->horizontalScrollBar()->setValue(0);
+}
+
+void GridView::rebindKeepingView(std::shared_ptr<const db::RowStore> store, const QString &keyColumn)
+{
+    // What the user made of the grid, by header text: stored positions mean
+    // nothing in a fresh read.
+    QStringList order;
+    QHash<QString, ColumnMeta> metas;
+    for (int c = 0; c < d->dataCols(); ++c) {
+        order << d->model->headerText(c);
+        metas.insert(order.last(), d->columns[std::size_t(c)]);
+    }
+    const QString sortHeader = d->sortStoredColumn >= 0
+                                   ? d->model->headerText(d->model->columnOfStored(d->sortStoredColumn))
+                                   : QString();
+    const Qt::SortOrder sortOrder = d->sortOrder;
+    const int frozenCols = d->frozenCols;
+    const int keyCol = keyColumn.isEmpty() ? -1 : int(order.indexOf(keyColumn));
+    const int oldRow = row();
+    const QString currentHeader = col() >= 1 ? order.value(col() - 1) : QString();
+    const QString currentKey = keyCol >= 0 && oldRow >= 1 ? textMatrix(oldRow, keyCol + 1) : QString();
+    const int v = d->body->verticalScrollBar()->value();
+    const int h = d->body->horizontalScrollBar()->value();
+
+    d->model->bind(std::move(store));
+    const QStringList fresh = d->model->rows() ? d->model->rows()->columnNames() : QStringList();
+    // Headers may repeat: each shown column takes the next unused one.
+    std::vector<int> storedOrder;
+    std::vector<bool> used(std::size_t(fresh.size()), false);
+    auto take = [&](int stored) {
+        used[std::size_t(stored)] = true;
+        storedOrder.push_back(stored);
+    };
+    for (const QString &header : order)
+        for (int stored = 0; stored < fresh.size(); ++stored)
+            if (!used[std::size_t(stored)] && fresh[stored] == header) {
+                take(stored);
+                break;
+            }
+    for (int stored = 0; stored < fresh.size(); ++stored)
+        if (!used[std::size_t(stored)])
+            take(stored);
+    d->model->setColumnOrder(storedOrder);
+    d->columns.assign(std::size_t(d->model->columnCount()), ColumnMeta{});
+    for (int c = 0; c < d->dataCols(); ++c)
+        d->columns[std::size_t(c)] = metas.value(d->model->headerText(c));
+    d->frozenRows = 0;
+    d->frozenCols = frozenCols;
+    d->sortStoredColumn = -1;
+    if (const int sortStored = int(fresh.indexOf(sortHeader)); !sortHeader.isEmpty() && sortStored >= 0) {
+        d->sortStoredColumn = sortStored;
+        d->sortOrder = sortOrder;
+        d->model->sortByColumn(d->model->columnOfStored(sortStored), sortOrder);
+    }
+    d->applyLayout();
+
+    int newRow = 0;
+    if (keyCol >= 0 && oldRow >= 1) {
+        const int key = d->model->columnOfStored(int(fresh.indexOf(keyColumn)));
+        for (int r = 0; key >= 0 && r < d->dataRows() && newRow == 0; ++r)
+            if (d->model->cellText(r, key) == currentKey)
+                newRow = r + 1;
+    } else if (oldRow >= 1 && oldRow < rows()) {
+        newRow = oldRow;
+    }
+    int newCol = 1;
+    if (const int stored = int(fresh.indexOf(currentHeader)); !currentHeader.isEmpty() && stored >= 0)
+        newCol = d->model->columnOfStored(stored) + 1;
+    d->quiet = true;
+    if (newRow >= 1 && newCol < cols())
+        d->body->selectionModel()->setCurrentIndex(d->model->index(newRow - 1, newCol - 1),
+                                                   QItemSelectionModel::ClearAndSelect);
+    d->quiet = false;
+    d->body->verticalScrollBar()->setValue(v);
+    d->body->horizontalScrollBar()->setValue(h);
 }
 
 void GridView::setRows(int rows)
@@ -351,6 +432,42 @@ void GridView::autoSize()
         }
         d->columns[std::size_t(c)].width = std::min(width, AutoSizeMaxWidth);
     }
+    d->applyLayout();
+}
+
+QString GridView::selectedText() const
+{
+    const QItemSelection selection = d->body->selectionModel()->selection();
+    CellBlock block;
+    if (selection.isEmpty()) {
+        block = {row(), col(), row(), col()};
+        if (block.top < 1 || block.left < 1)
+            return {};
+    } else {
+        block = {rows(), cols(), 0, 0};
+        for (const QItemSelectionRange &range : selection) {
+            block.top = std::min(block.top, range.top() + 1);
+            block.left = std::min(block.left, range.left() + 1);
+            block.bottom = std::max(block.bottom, range.bottom() + 1);
+            block.right = std::max(block.right, range.right() + 1);
+        }
+        if (selection.size() > 1)
+            block.selected = [&selection, this](int r, int c) {
+                return selection.contains(d->model->index(r - 1, c - 1));
+            };
+        block.hidden = [this](int c) { return d->columns[std::size_t(c - 1)].hidden; };
+    }
+    return clipboardText(*this, block);
+}
+
+void GridView::copySelection() const
+{
+    QApplication::clipboard()->setText(selectedText());
+}
+
+void GridView::setStretchLastColumn(bool on)
+{
+    d->stretchLast = on;
     d->applyLayout();
 }
 

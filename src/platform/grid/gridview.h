@@ -31,6 +31,13 @@ public:
     // Binds a result: the header row gets the field names, then one row per
     // record. Replaces rows, columns, frozen counts, bold and fill marks.
     void bind(std::shared_ptr<const db::RowStore> rows);
+    // Binds a fresh read of the same result and keeps what the user made of
+    // the grid: column order, widths and hidden columns (matched by header),
+    // frozen columns, the sort, the current cell and the scroll position. The
+    // current row is found again by its value in keyColumn when that column
+    // is given, otherwise by its position; a row that no longer exists leaves
+    // none current.
+    void rebindKeepingView(std::shared_ptr<const db::RowStore> rows, const QString &keyColumn = {});
     // Setting 1 leaves only the header row (no data rows).
     void setRows(int rows);
     // Appends a row with the given texts (grids filled by hand): cells[i]
@@ -88,6 +95,14 @@ public:
     void setColWidth(int col, int pixels);
     int colWidth(int col) const;
     void autoSize();  // fit widths to contents (sampled, so big grids stay fast)
+    // The last column grows to fill the grid's width (never below its own width).
+    void setStretchLastColumn(bool on);
+
+    // The selected cells as the clipboard carries them (see clipboardtext.h);
+    // the current cell when nothing is selected.
+    QString selectedText() const;
+    // Puts selectedText() on the clipboard: Ctrl+C does the same.
+    void copySelection() const;
 
     void setRedraw(bool on);  // on again repaints once
     void setEditable(bool editable);
@@ -114,6 +129,7 @@ Q_SIGNALS:
     void afterMoveColumn(int col, int position);
     void afterMoveRow(int row, int position);
     void afterSort();
+    void cellDoubleClicked(int row, int col);
 
 private:
     class Private;

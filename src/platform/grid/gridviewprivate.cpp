@@ -60,6 +60,7 @@ void GridView::Private::setUp()
     corner = new GridTable(body);
     corner->setObjectName(QStringLiteral("gridFrozenCorner"));
 
+    q->setFocusProxy(body);
     auto *layout = new QVBoxLayout(q);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(body);
@@ -134,6 +135,11 @@ void GridView::Private::setUpView(GridTable *view)
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->copyHook = [this] { q->copySelection(); };
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            Q_EMIT q->cellDoubleClicked(index.row() + 1, index.column() + 1);
+    });
     view->allowEdit = [this](const QModelIndex &index) {
         bool cancel = false;
         Q_EMIT q->beforeEdit(index.row() + 1, index.column() + 1, &cancel);
@@ -174,7 +180,8 @@ void GridView::Private::applyLayout()
                 header->moveSection(header->visualIndex(c), c);
             const ColumnMeta &meta = columns[std::size_t(c)];
             const bool hide = meta.hidden || (!frozenPart && c < kc);
-            if (!hide && header->sectionSize(c) != columnWidth(c))
+            const bool stretched = stretchLast && view == body && c == cols - 1;
+            if (!hide && !stretched && header->sectionSize(c) != columnWidth(c))
                 header->resizeSection(c, columnWidth(c));
             if (header->isSectionHidden(c) != hide)
                 header->setSectionHidden(c, hide);
@@ -244,7 +251,27 @@ void GridView::Private::layoutPanes()
     }
     left->verticalScrollBar()->setValue(body->verticalScrollBar()->value());
     top->horizontalScrollBar()->setValue(body->horizontalScrollBar()->value());
+    stretchLastColumn();
     layingOut = false;
+}
+
+void GridView::Private::stretchLastColumn()
+{
+    // While a model reset is under way the column record may lag behind.
+    const int last = dataCols() - 1;
+    if (!stretchLast || last < 0 || int(columns.size()) != dataCols() || columns[std::size_t(last)].hidden)
+        return;
+    int others = 0;
+    for (int c = 0; c < last; ++c)
+        if (!columns[std::size_t(c)].hidden)
+            others += columnWidth(c);
+    const int width = std::max(columnWidth(last), body->viewport()->width() - others);
+    GridHeader *header = body->columnHeader();
+    if (header->sectionSize(last) != width) {
+        applying = true;
+        header->resizeSection(last, width);
+        applying = false;
+    }
 }
 
 // Runs a change of the data's order, keeping the current cell on its data

@@ -66,6 +66,7 @@ public:
     int sortStoredColumn = -1;  // follows its column through moves
     int sortColumn = -1;        // the shown column the indicator is on
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    bool stretchLast = false;
     bool applying = false;
     bool layingOut = false;
     bool quiet = false;
@@ -85,6 +86,7 @@ public:
     void setUpView(GridTable *view);
     void applyLayout();
     void layoutPanes();
+    void stretchLastColumn();
     void reorder(const std::function<void()> &change);
     void userMoved(GridHeader *header, int fromVisual, int toVisual);
     void userResized(int section, int size);
