@@ -58,11 +58,6 @@ int main(int argc, char *argv[])
         if (const auto code = tw::registry::runRegistryCommand(args, out, err))
             return *code;
     }
-    // A missing folder is a server without databases: the window says so in
-    // its own words, and the terminal gets the reason.
-    if (!options.sampleFolder.isEmpty() && !QDir(options.sampleFolder).exists())
-        std::fprintf(stderr, "tramwick: the sample folder %s does not exist\n", qPrintable(options.sampleFolder));
-
     QApplication app(argc, argv);
     const tw::WorkStationInfo workstation;
     tw::db::ConnectionResolver resolver({options.sampleFolder, workstation.ComputerName()});

@@ -23,6 +23,7 @@ void MainSearch::start()
 
 void MainSearch::start(const CrossTableSearchOptions &options)
 {
+    m_window.setQuietLoadRepeats(false, true);
     m_search.SearchCrossTables(false, options);
 }
 
@@ -60,6 +61,7 @@ void MainSearch::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
+    m_window.setQuietLoadRepeats(busy, false);
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else

@@ -3,6 +3,7 @@
 #include "app/commandline.h"
 #include "app/settingsstore.h"
 #include "app/zorvaversion.h"
+#include "platform/db/dbclient.h"
 #include "platform/error.h"
 #include "platform/system/processpriority.h"
 #include "platform/ui/dialogs.h"
@@ -43,6 +44,14 @@ bool MainSession::runStartup()
 {
     m_view.setCaption(caption(m_context));
     SetProcessPriority(PriorityClass::BelowNormal);
+    // A sample folder that is not there holds neither the databases nor the
+    // registry: that is the one thing to say, not the version refusal it
+    // would lead to.
+    if (const QString reason = m_services.client.unavailableReason(); !reason.isEmpty()) {
+        m_services.dialogs.warning(reason, QString());
+        m_view.endProcess(1);
+        return false;
+    }
     m_context.ProductVersion = getVersion(m_services.registry, m_services.dialogs);
     if (!bIsVersionGreaterThanOrEqualTo(m_context.ProductVersion, 3, 1, 1, 0)) {
         m_services.dialogs.warning(QStringLiteral("This tool only runs on Zorva 3.1(1) servers or higher"),

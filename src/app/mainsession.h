@@ -47,8 +47,9 @@ public:
     DataDictionary &dictionary() { return m_dictionary; }
     Dialogs &dialogs() { return m_services.dialogs; }
 
-    // Runs the start-up sequence; false when the product version was refused
-    // (the view has been told to end the process).
+    // Runs the start-up sequence; false when the databases are unavailable
+    // or the product version was refused (the view has been told to end the
+    // process).
     bool runStartup();
 
     void LoadMainSettings();

@@ -1,11 +1,8 @@
 #include "app/mainwindow.h"
 
-#include "app/errormessage.h"
 #include "app/mainlayout.h"
 #include "app/splitterbar.h"
 #include "app/twips.h"
-#include "browser/descriptionpane.h"
-#include "browser/descriptiontext.h"
 #include "browser/gridexport.h"
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
@@ -14,13 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -31,24 +25,6 @@
 namespace tw {
 
 namespace {
-
-
-// The hourglass while a long operation runs.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
-
-void setBusy(bool busy)
-{
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
 
 GridView *makeGrid(QWidget *parent, const char *name)
 {
@@ -69,6 +45,10 @@ MainWindow::MainWindow(AppServices services, std::function<void(int)> endProcess
     buildMenus();
     statusBar();
     resize(px(mainlayout::InitialWidth), px(mainlayout::InitialHeight));
+    m_lblLoadNote = new QLabel(statusBar());
+    m_lblLoadNote->setObjectName(QStringLiteral("lblLoadNote"));
+    m_lblLoadNote->hide();
+    statusBar()->addWidget(m_lblLoadNote, 1);
     m_session.tableBrowser().setProgress([this](qint64 rows) { return reportLoadProgress(rows); });
 }
 
@@ -140,6 +120,7 @@ void MainWindow::buildWidgets()
     });
     connect(m_gridData, &GridView::afterSort, this, [this] { m_gridData->setFrozenRows(0); });
     connect(m_cmdBack, &QPushButton::clicked, this, &MainWindow::cmdBack_Click);
+    connect(m_gridData, &GridView::cellDoubleClicked, this, &MainWindow::viewCell);
 }
 
 void MainWindow::buildMenus()
@@ -208,6 +189,8 @@ void MainWindow::buildMenus()
     m_gridDataPopup->setObjectName(QStringLiteral("mnuGridDataPopup"));
     connect(addAction(m_gridDataPopup, QStringLiteral("Copy"), "mnuCopy"), &QAction::triggered, this,
             &MainWindow::copySelection);
+    connect(addAction(m_gridDataPopup, tr("View cell"), "mnuViewCell"), &QAction::triggered, this,
+            [this] { viewCell(m_gridData->row(), m_gridData->col()); });
     m_mnuJump = addAction(m_gridDataPopup, QStringLiteral("Jump to this object"), "mnuJump");
     connect(m_mnuJump, &QAction::triggered, this, &MainWindow::mnuJump_Click);
     m_gridDataPopup->addSeparator();
@@ -394,122 +377,6 @@ void MainWindow::setupTooltip()
 QString MainWindow::currentTableName() const
 {
     return m_gridTables->row() >= 1 ? m_gridTables->textMatrix(m_gridTables->row(), 1) : QString();
-}
-
-bool MainWindow::reportLoadProgress(qint64 rows)
-{
-    // Short loads show nothing; a long one shows how far it got, keeps the
-    // window painted and can be cancelled.
-    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - m_loadStarted;
-    if (!m_progress && elapsed < m_progressDelayMs)
-        return true;
-    if (!m_progress) {
-        m_progress = new QProgressDialog(this);
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setRange(0, 0);
-        m_progress->setMinimumDuration(0);
-        m_progress->setWindowTitle(windowTitle());
-    }
-    m_progress->setLabelText(QStringLiteral("Reading %1: %L2 rows").arg(currentTableName()).arg(rows));
-    m_progress->setValue(0);
-    QApplication::processEvents();
-    return !m_progress->wasCanceled();
-}
-
-void MainWindow::closeProgress()
-{
-    if (!m_progress)
-        return;
-    // Hidden at once: a message that follows runs its own event loop, in
-    // which the deferred deletion would not happen.
-    m_progress->hide();
-    m_progress->deleteLater();
-    m_progress = nullptr;
-}
-
-void MainWindow::loadTableView()
-{
-    m_loadedTableRow = m_gridTables->row();
-    BusyPointer busy;
-    m_loadStarted = QDateTime::currentMSecsSinceEpoch();
-    const TableLoad load = m_session.tableBrowser().LoadTableView(currentTableName(), m_session.locks());
-    closeProgress();
-    applyTableLoad(load);
-}
-
-void MainWindow::applyTableLoad(const TableLoad &load)
-{
-    m_gridData->setFrozenRows(0);
-    m_gridData->setRows(1);
-    showDescription(m_txtTableInfo, load.tableInfo, TableInfoLabels);
-
-    m_gridColumns->bind(load.columns);
-    // A freshly bound list starts on its first row, which the column pane describes.
-    if (m_gridColumns->rows() > 1)
-        m_gridColumns->setRow(1);
-    if (load.uniqueColumnRow > 0) {
-        m_gridColumns->setCellBold(load.uniqueColumnRow, 1, true);
-        m_gridColumns->setCellFill(load.uniqueColumnRow, 1, 100);
-    }
-    m_gridColumns->autoSize();
-    if (!load.rowCount.isEmpty())
-        m_txtRows->setText(load.rowCount);
-    if (load.data) {
-        m_gridData->bind(load.data);
-        m_gridData->autoSize();
-    }
-    m_gridData->setFrozenCols(load.lockedColumns);
-    ShowColumnInfo();
-}
-
-void MainWindow::gridColumnsRowChanged()
-{
-    // A change of column alone does not refresh the pane.
-    if (m_gridColumns->row() == m_rememberedColumnRow)
-        return;
-    m_rememberedColumnRow = m_gridColumns->row();
-    ShowColumnInfo();
-}
-
-void MainWindow::ShowColumnInfo()
-{
-    const int row = m_gridColumns->row();
-    const QString column = row >= 1 ? m_gridColumns->textMatrix(row, 1) : QString();
-    for (int c = 1; c < m_gridData->cols(); ++c) {
-        if (m_gridData->textMatrix(0, c).compare(column, Qt::CaseInsensitive) == 0) {
-            m_gridData->setLeftCol(c);
-            break;
-        }
-    }
-    showDescription(m_txtColumnInfo, m_session.tableBrowser().columnInfo(column), ColumnInfoLabels);
-}
-
-void MainWindow::copySelection()
-{
-    m_gridData->copySelection();
-}
-
-void MainWindow::mnuRefresh_Click()
-{
-    BusyPointer busy;
-    m_loadStarted = QDateTime::currentMSecsSinceEpoch();
-    try {
-        m_gridData->rebindKeepingView(m_session.tableBrowser().refresh(),
-                                      m_session.tableBrowser().UniqueColumnName());
-    } catch (const Error &error) {
-        m_session.dialogs().warning(formErrorText(error, u"mnuRefresh_Click", u"frmMain"), QString());
-    }
-    closeProgress();
-}
-
-void MainWindow::exportEntireGrid()
-{
-    GridExport(m_session.dialogs(), ExportWindow::Main, setBusy).exportEntireGrid(*m_gridData, currentTableName());
-}
-
-void MainWindow::exportVisibleRows()
-{
-    GridExport(m_session.dialogs(), ExportWindow::Main, setBusy).exportVisibleRows(*m_gridData, currentTableName());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 #include "objects/jumpnavigator.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 
 class QAction;
@@ -18,6 +19,7 @@ class QTextEdit;
 
 namespace tw {
 
+class CellViewer;
 class GridView;
 class MainSearch;
 class SplitterBar;
@@ -40,6 +42,7 @@ public:
     QTextEdit *txtTableInfo() const { return m_txtTableInfo; }
     QTextEdit *txtColumnInfo() const { return m_txtColumnInfo; }
     QLineEdit *txtRows() const { return m_txtRows; }
+    QLabel *lblLoadNote() const { return m_lblLoadNote; }
     QAction *action(const QString &objectName) const;
     int splitterTop() const { return m_splitterTop; }  // twips
 
@@ -59,9 +62,15 @@ public:
     void ShowColumnInfo();
     // "Copy": the selected cells of the data grid onto the clipboard, as Ctrl+C.
     void copySelection();
+    // "View cell" and a double click: the whole of a data cell, read-only.
+    void viewCell(int row, int col);
+    CellViewer *cellViewer() const { return m_cellViewer; }
     void mnuRefresh_Click();
     void exportEntireGrid();
     void exportVisibleRows();
+    // While on, a table load that fails as an earlier one did shows no
+    // message again; `forget` starts afresh.
+    void setQuietLoadRepeats(bool quiet, bool forget);
     // After how long a table load shows its progress (tests shorten it).
     void setProgressDelay(qint64 ms) { m_progressDelayMs = ms; }
     // Moves the splitter the way a drag by pointerY twips does.
@@ -103,6 +112,8 @@ private:
     void applyTableLoad(const TableLoad &load);
     bool reportLoadProgress(qint64 rows);
     void closeProgress();
+    // The status bar's word on a read the user cancelled; hidden otherwise.
+    void showLoadNote(bool cancelled, const QString &table, qint64 rowsShown);
     void gridColumnsRowChanged();
     void buildReferenceMenus(QMenu *file, QMenu *options);
     void keepFrozenBlock();
@@ -128,9 +139,11 @@ private:
     QPushButton *m_cmdBack = nullptr;
     QLabel *m_lblRows = nullptr;
     QLineEdit *m_txtRows = nullptr;
+    QLabel *m_lblLoadNote = nullptr;
     SplitterBar *m_splitter = nullptr;
     QMenu *m_gridDataPopup = nullptr;
     QAction *m_mnuJump = nullptr;
+    CellViewer *m_cellViewer = nullptr;
     QAction *m_mnuShowObjectId = nullptr;
 
     JumpNavigator m_jump{*this};
@@ -141,6 +154,8 @@ private:
 
     QProgressDialog *m_progress = nullptr;
     qint64 m_progressDelayMs = 300;  // a load shows its progress after this long
+    bool m_quietLoadRepeats = false;
+    QSet<QString> m_shownLoadErrors;
     qint64 m_loadStarted = 0;
 
     QAction *m_mnuShowZorvaDb = nullptr;

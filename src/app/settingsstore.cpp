@@ -19,7 +19,7 @@ QSettings &QtSettingsStore::settingsFor(const QString &application) const
             m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                                      QStringLiteral("Tramwick"), application);
         else
-            m_settings = std::make_unique<QSettings>(QDir(m_folder).filePath(application + u".conf"),
+            m_settings = std::make_unique<QSettings>(QDir(m_folder).filePath(application + u".ini"),
                                                      QSettings::IniFormat);
     }
     return *m_settings;

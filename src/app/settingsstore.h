@@ -18,7 +18,7 @@ public:
 };
 
 // The store in the user's configuration folder, one file per application name
-// (~/.config/Tramwick/ZorvaDBViewer.conf), through QSettings.
+// (~/.config/Tramwick/ZorvaDBViewer.ini), through QSettings.
 class QtSettingsStore : public SettingsStore {
 public:
     // folder: where the files live; empty for the user's configuration folder.

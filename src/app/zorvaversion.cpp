@@ -51,8 +51,17 @@ ProductVersion getVersion(registry::RegistryAPI &registry, Dialogs &dialogs)
     try {
         version = std::get<qint32>(registry.ReadValue(registry::Root::LocalMachine, key, QStringLiteral("Version Number"),
                                                       registry::REG_DWORD, qint32(0)));
-        build = std::get<qint32>(registry.ReadValue(registry::Root::LocalMachine, key, QStringLiteral("Build Number"),
-                                                    registry::REG_DWORD, qint32(0)));
+        // A store that cannot be read gives version 0, which the caller
+        // refuses as too old; the real reason is shown first.
+        QString storeError = registry.LastStoreError();
+        if (storeError.isEmpty()) {
+            build = std::get<qint32>(registry.ReadValue(registry::Root::LocalMachine, key,
+                                                        QStringLiteral("Build Number"), registry::REG_DWORD,
+                                                        qint32(0)));
+            storeError = registry.LastStoreError();
+        }
+        if (!storeError.isEmpty())
+            dialogs.warning(storeError, QString());
     } catch (const Error &e) {
         dialogs.warning(moduleErrorText(e, u"getVersion", u"ZorvaVersion"), QString());
     }

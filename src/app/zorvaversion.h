@@ -17,7 +17,9 @@ class RegistryAPI;
 ProductVersion decodeProductVersion(quint32 versionNumber, quint32 buildNumber);
 
 // Reads the product version of the local machine from
-// HKEY_LOCAL_MACHINE\Software\Nimbrel\ (missing values read as 0).
+// HKEY_LOCAL_MACHINE\Software\Nimbrel\ (missing values read as 0). A store
+// that exists but cannot be read reads as 0 too, after a warning that names
+// the file and the reason.
 ProductVersion getVersion(registry::RegistryAPI &registry, Dialogs &dialogs);
 
 // Whether version is at or above major.minor(maintenance) build.

@@ -18,9 +18,14 @@ pugi::xml_node selectFirst(const pugi::xml_node &from, const char *query, pugi::
     }
 }
 
-std::string utf8(const QString &text)
+// Binds a name as an XPath variable. The variable travels as a C string, so
+// a NUL would cut the name short and find its prefix; XML cannot hold a NUL,
+// so such a name names no entry: false, and the caller finds nothing.
+bool bindName(pugi::xpath_variable_set &variables, const char *variable, const QString &name)
 {
-    return text.toStdString();
+    if (name.contains(QChar(u'\0')))
+        return false;
+    return variables.set(variable, name.toStdString().c_str());
 }
 
 }  // namespace
@@ -52,22 +57,24 @@ void DataDictionary::clear()
 pugi::xml_node DataDictionary::table(const QString &name) const
 {
     pugi::xpath_variable_set variables;
-    variables.set("name", utf8(name).c_str());
+    if (!bindName(variables, "name", name))
+        return {};
     return selectFirst(*m_document, "ZorvaDataDictionary/Table[@name=$name]", variables);
 }
 
 pugi::xml_node DataDictionary::storedProc(const QString &name) const
 {
     pugi::xpath_variable_set variables;
-    variables.set("name", utf8(name).c_str());
+    if (!bindName(variables, "name", name))
+        return {};
     return selectFirst(*m_document, "ZorvaDataDictionary/StoredProcs/StoredProc[@name=$name]", variables);
 }
 
 pugi::xml_node DataDictionary::param(const QString &procedure, const QString &parameter) const
 {
     pugi::xpath_variable_set variables;
-    variables.set("proc", utf8(procedure).c_str());
-    variables.set("param", utf8(parameter).c_str());
+    if (!bindName(variables, "proc", procedure) || !bindName(variables, "param", parameter))
+        return {};
     return selectFirst(*m_document, "ZorvaDataDictionary/StoredProcs/StoredProc[@name=$proc]/Param[@name=$param]",
                        variables);
 }
@@ -75,7 +82,8 @@ pugi::xml_node DataDictionary::param(const QString &procedure, const QString &pa
 pugi::xml_node dictionaryColumn(const pugi::xml_node &table, const QString &column)
 {
     pugi::xpath_variable_set variables;
-    variables.set("name", utf8(column).c_str());
+    if (!bindName(variables, "name", column))
+        return {};
     return selectFirst(table, "Column[@name=$name]", variables);
 }
 

@@ -5,6 +5,7 @@
 #include "browser/servercontext.h"
 #include "platform/db/connection.h"
 #include "platform/db/dbclient.h"
+#include "platform/db/dberror.h"
 #include "platform/error.h"
 
 namespace tw {
@@ -25,6 +26,10 @@ void TableBrowser::closeRecordSets()
         m_columnList.close();
     if (m_tableData.isOpen())
         m_tableData.close();
+    m_shownQuery.reset();
+    m_shownRows.reset();
+    m_columnListError.reset();
+    m_readCancelled = false;
 }
 
 QString TableBrowser::GetUniqueColumn(const QString &dictionaryName)
@@ -48,6 +53,7 @@ TableLoad TableBrowser::LoadTableView(const QString &tableName, LockOptions lock
 
     db::DbKind kind = db::DbKind::SqlServer;
     QStringList columns;
+    std::optional<Error> columnListError;
     try {
         kind = m_client.connect(m_context.ConnectionString)->kind();
         const Statement statement = columnListStatement(kind, tableName);
@@ -55,7 +61,8 @@ TableLoad TableBrowser::LoadTableView(const QString &tableName, LockOptions lock
         load.columns = m_columnList.rows();
         for (qsizetype r = 0; r < load.columns->rowCount(); ++r)
             columns << load.columns->text(r, 0);
-    } catch (const Error &) {
+    } catch (const Error &error) {
+        columnListError = error;
     }
     try {
         m_uniqueColumnName = GetUniqueColumn(dictionaryName);
@@ -65,19 +72,48 @@ TableLoad TableBrowser::LoadTableView(const QString &tableName, LockOptions lock
     const DataQuery query = dataQuery(kind, tableName, columns, m_uniqueColumnName, locks);
     load.uniqueColumnRow = query.uniqueColumnRow;
     load.lockedColumns = query.lockedColumns;
-    try {
-        m_tableData.open(m_client, query.sql, m_context.ConnectionString);
-        load.data = m_tableData.rows();
-        load.rowCount = QString::number(m_tableData.recordCount());
-    } catch (const Error &) {
-    }
+    m_shownQuery = query;
+    m_shownConnectionString = m_context.ConnectionString;
+    m_columnListError = columnListError;
+    load.error = readRows();
+    load.data = m_shownRows;
+    load.cancelled = m_readCancelled;
+    if (!load.error)
+        load.rowCount = QString::number(m_shownRows->rowCount());
     return load;
+}
+
+std::optional<Error> TableBrowser::readRows()
+{
+    m_readCancelled = false;
+    try {
+        m_tableData.open(m_client, m_shownQuery->sql, m_shownConnectionString);
+        m_shownRows = m_tableData.rows();
+        m_readCancelled = m_tableData.cancelled();
+        return std::nullopt;
+    } catch (const Error &error) {
+        // The grid still gets the new table's headers, so it never shows the
+        // rows of the table before under them.
+        QStringList headers = m_tableData.resultColumns();
+        if (headers.isEmpty())
+            headers = m_shownQuery->columns;
+        m_shownRows = std::make_shared<const db::RowStore>(headers);
+        // Without the column list the data query names no columns and cannot
+        // run: the list's failure is the one that says why.
+        if (m_columnListError)
+            return m_columnListError;
+        return error;
+    }
 }
 
 std::shared_ptr<const db::RowStore> TableBrowser::refresh()
 {
-    m_tableData.requery();
-    return m_tableData.rows();
+    if (!m_shownQuery)
+        throw db::DbError(db::errc::ObjectClosed,
+                          QStringLiteral("Operation is not allowed when the object is closed."));
+    if (const std::optional<Error> error = readRows())
+        throw *error;
+    return m_shownRows;
 }
 
 QString TableBrowser::columnInfo(const QString &columnName) const

@@ -2,9 +2,11 @@
 
 #include "browser/tablestatements.h"
 #include "platform/db/recordset.h"
+#include "platform/error.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace tw {
@@ -15,16 +17,25 @@ namespace db {
 class DbClient;
 }
 
-// What one table load produced, for the window to show. A part that could
-// not be read is left empty: the load shows no messages.
+// What one table load produced, for the window to show. The load shows no
+// messages: a part that could not be read is left empty, and the rows' own
+// failure is handed over in `error`.
 struct TableLoad {
     QString tableName;
     QString tableInfo;                                // the table pane's text
     std::shared_ptr<const db::RowStore> columns;      // the column list, or null
-    std::shared_ptr<const db::RowStore> data;         // the rows, or null
-    QString rowCount;                                 // empty when it could not be read
+    // The rows: all of them; those read before a cancel; or, when they could
+    // not be read, none under the headers known (the result's own, else the
+    // columns the query selects, else none). Null only before a load.
+    std::shared_ptr<const db::RowStore> data;
+    QString rowCount;                                 // empty when the rows could not be read
     int lockedColumns = 0;
     int uniqueColumnRow = 0;                          // row in the column list to mark, 0 for none
+    bool cancelled = false;                           // the progress callback stopped the read
+    // The database's error from the step that left the grid without rows:
+    // the rows' read, or the column list when there was none to select. A
+    // failed column list or key lookup is no error while the rows are read.
+    std::optional<Error> error;
 };
 
 // The table view's logic: the column list, the unique ID column, the data
@@ -39,8 +50,18 @@ public:
 
     TableLoad LoadTableView(const QString &tableName, LockOptions locks);
 
-    // Re-reads the rows of the table shown. Throws Error.
+    // Re-reads the rows of the table shown with the query of its load, and
+    // returns them; after a cancel, the rows read so far (readCancelled()
+    // then says so). A failed read throws the database's Error: the table
+    // shown then has no rows, and shownRows() gives the empty store with its
+    // headers for the grid. Throws errc::ObjectClosed when no table is shown.
     std::shared_ptr<const db::RowStore> refresh();
+
+    // The rows of the table shown as the last load or refresh left them
+    // (TableLoad::data); null when none is shown.
+    std::shared_ptr<const db::RowStore> shownRows() const { return m_shownRows; }
+    // Whether the last load or refresh was cancelled part-way.
+    bool readCancelled() const { return m_readCancelled; }
 
     // The column pane's text for a column of the table shown.
     QString columnInfo(const QString &columnName) const;
@@ -55,6 +76,10 @@ public:
     void closeRecordSets();
 
 private:
+    // Reads the rows of m_shownQuery into m_shownRows; the error when they
+    // could not be read.
+    std::optional<Error> readRows();
+
     const ServerContext &m_context;
     db::DbClient &m_client;
     const DataDictionary &m_dictionary;
@@ -62,6 +87,11 @@ private:
     db::RecordSet m_tableData;
     QString m_uniqueColumnName;
     pugi::xml_node m_currentTableEntry;
+    std::optional<DataQuery> m_shownQuery;
+    QString m_shownConnectionString;
+    std::shared_ptr<const db::RowStore> m_shownRows;
+    std::optional<Error> m_columnListError;  // of the load shown
+    bool m_readCancelled = false;
 };
 
 }  // namespace tw

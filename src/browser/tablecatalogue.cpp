@@ -31,8 +31,9 @@ TableCatalogue::TableCatalogue(ServerContext &context, db::DbClient &client, Dat
 
 void TableCatalogue::report(const Error &error)
 {
-    m_dialogs.warning(formErrorText(error, u"InitalizeDB", u"frmMain") + u".  Using connection string="
-                          + db::ConnectionString::masked(m_context.ConnectionString),
+    // Names what was really opened: the sample's file, or the connection string.
+    m_dialogs.warning(formErrorText(error, u"InitalizeDB", u"frmMain") + u".  Using "
+                          + m_client.describeTarget(m_context.ConnectionString),
                       QString());
 }
 
@@ -71,22 +72,28 @@ void TableCatalogue::InitalizeDB()
             }
         }
     }
-    try {
-        m_view.bindTableList(m_tableList.rows());
-    } catch (const Error &error) {
-        report(error);
-    }
+    // Without a table list, the steps that show it would only report the
+    // same failure again: the window empties after the one message.
+    if (!m_tableList.isOpen()) {
+        m_view.bindTableList(nullptr);
+    } else {
+        try {
+            m_view.bindTableList(m_tableList.rows());
+        } catch (const Error &error) {
+            report(error);
+        }
 
-    // Second phase: each failing step is reported and the next one runs.
-    try {
-        m_tableList.moveFirst();
-    } catch (const Error &error) {
-        report(error);
-    }
-    try {
-        m_view.setCurrentTableRow(1);
-    } catch (const Error &error) {
-        report(error);
+        // Second phase: each failing step is reported and the next one runs.
+        try {
+            m_tableList.moveFirst();
+        } catch (const Error &error) {
+            report(error);
+        }
+        try {
+            m_view.setCurrentTableRow(1);
+        } catch (const Error &error) {
+            report(error);
+        }
     }
     if (!m_dictionary.load(QDir(m_programFolder).filePath(dataDictionaryFileName(m_context.ShowZorvaDb))))
         m_dialogs.warning(QStringLiteral("XML problem at startup"), QString());

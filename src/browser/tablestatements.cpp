@@ -29,22 +29,28 @@ DataQuery dataQuery(db::DbKind kind, const QString &table, const QStringList &co
     DataQuery out;
     QString head;
     QString tail;
+    QStringList headNames;
+    QStringList tailNames;
     int row = 1;
     for (const QString &c : columns) {
         const bool isUnique = !uniqueColumn.isEmpty() && c.compare(uniqueColumn, Qt::CaseInsensitive) == 0;
         if (locks.lockAlias && c.compare(u"Alias", Qt::CaseInsensitive) == 0) {
             head.prepend(u"Alias, ");
+            headNames.prepend(u"Alias"_qs);
             ++out.lockedColumns;
         } else if (locks.lockObjectId && isUnique) {
             head += db::quoteIdentifier(kind, uniqueColumn) + u", ";
+            headNames << uniqueColumn;
             ++out.lockedColumns;
         } else {
             tail += db::quoteIdentifier(kind, c) + u", ";
+            tailNames << c;
         }
         if (isUnique)
             out.uniqueColumnRow = row;
         ++row;
     }
+    out.columns = headNames + tailNames;
     QString list = head + tail;
     list.chop(2);
     out.sql = u"SELECT " + list + u" FROM " + db::quoteIdentifier(kind, table);

@@ -15,6 +15,7 @@ Statement columnListStatement(db::DbKind kind, const QString &table);
 // The data query of the table view, with the locked columns in front.
 struct DataQuery {
     QString sql;
+    QStringList columns;     // the names it selects, in its order (the headers its rows will have)
     int lockedColumns = 0;   // how many columns lead and stay put (0 to 2)
     int uniqueColumnRow = 0; // grid row of the unique ID column in the column list, 0 when none
 };

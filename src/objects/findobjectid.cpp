@@ -2,6 +2,7 @@
 
 #include "browser/servercontext.h"
 #include "objects/objecttypecatalogue.h"
+#include "platform/db/connection.h"
 #include "platform/db/dbclient.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
@@ -39,17 +40,35 @@ std::optional<ObjectIdMatch> ObjectIdFinder::FindObjectID(const GridCells &table
     return match;
 }
 
+QString objectIdAsStored(db::DbKind kind, const QString &objectId)
+{
+    // SQL Server reads "{...}" as the same uniqueidentifier; the other
+    // databases keep identifiers as bare text, so the braces go before the
+    // comparison there.
+    if (kind == db::DbKind::SqlServer || objectId.size() < 2 || !objectId.startsWith(u'{')
+        || !objectId.endsWith(u'}'))
+        return objectId;
+    return objectId.mid(1, objectId.size() - 2);
+}
+
 std::optional<ObjectIdMatch> ObjectIdFinder::searchTables(const GridCells &tableList, const QString &objectId)
 {
     if (tableList.cols() < 2)
         return std::nullopt;
+    QString searched;
+    try {
+        searched = objectIdAsStored(m_client.connect(m_context.ConnectionString)->kind(), objectId);
+    } catch (const Error &) {
+        // Every table's query would fail alike.
+        return std::nullopt;
+    }
     for (int row = tableList.rows() - 1; row >= 1; --row) {
         const QString table = tableList.textMatrix(row, 1);
         const QString column = m_lookup(table);
         if (column.isEmpty())
             continue;
-        if (rowsWithId(table, column, objectId) == 1)
-            return ObjectIdMatch{row, table, column, objectId};
+        if (rowsWithId(table, column, searched) == 1)
+            return ObjectIdMatch{row, table, column, searched};
     }
     return std::nullopt;
 }

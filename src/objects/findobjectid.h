@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/jumptarget.h"
+#include "platform/db/dbkind.h"
 
 #include <QString>
 #include <functional>
@@ -25,12 +26,17 @@ inline constexpr char16_t NoObjectIdMatchMessage[] = u"No match found";
 // to the database.
 bool bIsObjectIdForm(const QString &text);
 
+// The identifier as the database compares it: one pair of surrounding braces
+// is dropped where identifiers are kept as text (SQLite, MariaDB); SQL Server
+// accepts them as typed.
+QString objectIdAsStored(db::DbKind kind, const QString &objectId);
+
 // The one table whose identifier column names exactly one row.
 struct ObjectIdMatch {
     int tableRow = 0;  // row of the table list
     QString table;     // as the table list shows it
     QString column;    // its identifier column
-    QString value;     // the identifier as typed
+    QString value;     // the identifier as searched (see objectIdAsStored)
 
     JumpTarget jumpTarget() const { return {table, column, value}; }
     bool operator==(const ObjectIdMatch &) const = default;
@@ -55,7 +61,8 @@ public:
     // The search alone, without questions or messages: the list is walked
     // from its last row up, so of two tables that both match, the one later
     // in name order wins. A table whose query fails, or that holds the
-    // identifier in no row or in several, is passed over.
+    // identifier in no row or in several, is passed over. The identifier is
+    // compared in the form objectIdAsStored gives it.
     std::optional<ObjectIdMatch> searchTables(const GridCells &tableList, const QString &objectId);
 
 private:

@@ -68,38 +68,45 @@ QByteArray toBytes(const RegData &data)
 
 bool RegistryAPI::KeyExists(Root root, const QString &path) const
 {
+    m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
     try {
         return names && m_store.keyExists(root, *names);
-    } catch (const StoreError &) {
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
         return false;
     }
 }
 
 bool RegistryAPI::CreateKey(Root root, const QString &path)
 {
+    m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
     try {
         if (names)
             return m_store.createKey(root, *names);
-    } catch (const StoreError &) {
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
     }
     throw Error(kRegistryError, u"Unable to create the registry key"_qs);
 }
 
 void RegistryAPI::DeleteKey(Root root, const QString &path)
 {
+    m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
     try {
         if (names)
             m_store.deleteKey(root, *names);
-    } catch (const StoreError &) {
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
     }
 }
 
 RegData RegistryAPI::ReadValue(Root root, const QString &path, const QString &name, int type,
                                const RegData &defaultValue) const
 {
+    m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
     if (!names)
         return defaultValue;
@@ -112,7 +119,8 @@ RegData RegistryAPI::ReadValue(Root root, const QString &path, const QString &na
     std::optional<StoredValue> stored;
     try {
         stored = m_store.value(root, *names, name);
-    } catch (const StoreError &) {
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
         return defaultValue;
     }
     if (!stored)
@@ -132,6 +140,7 @@ RegData RegistryAPI::ReadValue(Root root, const QString &path, const QString &na
 
 void RegistryAPI::WriteValue(Root root, const QString &path, const QString &name, int type, const RegData &data)
 {
+    m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
     if (!names)
         return;
@@ -154,41 +163,48 @@ void RegistryAPI::WriteValue(Root root, const QString &path, const QString &name
     }
     try {
         m_store.setValue(root, *names, name, quint32(type), bytes);
-    } catch (const StoreError &) {
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
     }
 }
 
 void RegistryAPI::DeleteValue(Root root, const QString &path, const QString &name)
 {
+    m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
     try {
         if (names)
             m_store.deleteValue(root, *names, name);
-    } catch (const StoreError &) {
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
     }
 }
 
 std::optional<QStringList> RegistryAPI::EnumSubKeys(Root root, const QString &path) const
 {
+    m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
     if (!names)
         return std::nullopt;
     try {
         return m_store.subKeyNames(root, *names);
-    } catch (const StoreError &) {
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
         return std::nullopt;
     }
 }
 
 std::optional<QList<RegValue>> RegistryAPI::EnumValues(Root root, const QString &path) const
 {
+    m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
     if (!names)
         return std::nullopt;
     std::optional<QList<StoredValue>> stored;
     try {
         stored = m_store.values(root, *names);
-    } catch (const StoreError &) {
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
         return std::nullopt;
     }
     if (!stored)
@@ -208,6 +224,7 @@ std::optional<QList<RegValue>> RegistryAPI::EnumValues(Root root, const QString 
 
 void RegistryAPI::DeleteKeyTree(Root root, const QString &path)
 {
+    m_lastStoreError.clear();
     // One transaction for the whole branch: a key that resists deletion (the
     // store cannot be written) leaves the branch as it was, and nothing can
     // make this loop.
@@ -215,7 +232,8 @@ void RegistryAPI::DeleteKeyTree(Root root, const QString &path)
     try {
         if (names)
             m_store.deleteTree(root, *names);
-    } catch (const StoreError &) {
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
     }
 }
 

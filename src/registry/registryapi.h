@@ -22,13 +22,15 @@ struct RegValue {
 };
 
 // The one way the program touches the registry. Every call opens what it
-// needs and closes it again; the object keeps no state beyond its store.
+// needs and closes it again; the object keeps no state beyond its store and
+// the failure the latest call met.
 //
 // Paths are relative to the root, names separated by "\"; a trailing "\"
 // changes nothing and the empty path is the root itself. The roots hold no
 // values. Type codes are the registry's (REG_SZ, REG_BINARY, REG_DWORD).
 // Store failures never reach the caller except where noted: they read as a
-// missing key or value, and writes that fail change nothing.
+// missing key or value, and writes that fail change nothing. The failure a
+// call passed over stays readable through LastStoreError until the next call.
 class RegistryAPI {
 public:
     explicit RegistryAPI(RegistryStore &store) : m_store(store) {}
@@ -63,8 +65,14 @@ public:
     // store cannot be written, not at all. The root itself is never deleted.
     void DeleteKeyTree(Root root, const QString &path);
 
+    // Why the latest call could not use the store (SQLite's or the system's
+    // reason, with the file's path); empty when it could. A missing store is
+    // no failure: it reads as an empty registry.
+    const QString &LastStoreError() const { return m_lastStoreError; }
+
 private:
     RegistryStore &m_store;
+    mutable QString m_lastStoreError;
 };
 
 }  // namespace tw::registry

@@ -163,30 +163,32 @@ TEST_F(Startup, MissingAlternateDatabaseFallsBackToThePrimaryOnce)
     EXPECT_EQ(settings.values.value(u"Config/ShowZorvaDB"_qs), u"False"_qs);  // stored until the next save
 }
 
-TEST_F(Startup, UnreachableServerReportsEachFailingStepAndShowsEmptyGrids)
+TEST_F(Startup, AMissingDatabaseIsReportedOnceWithItsFileAndLeavesTheGridsEmpty)
 {
     const QString bad = u"Driver={SQL Server};server=;database=NoSuchDb"_qs;
     ASSERT_TRUE(start({}, false, bad));
     const QStringList shown = dialogs.messages();
-    ASSERT_EQ(shown.size(), 5) << shown.join(u'\n').toStdString();
-    const QString tail = u") in procedure InitalizeDB of Form frmMain.  Using connection string="_qs + bad;
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'\n').toStdString();
+    const QString file = sample->file(u"NoSuchDb.sqlite"_qs);
     EXPECT_TRUE(shown[0].startsWith(u"(error):-2147467259 (Cannot open database"_qs)) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith(tail));
-    EXPECT_EQ(shown[1], u"(error):3704 (Operation is not allowed when the object is closed."_qs + tail);  // bind
-    EXPECT_EQ(shown[2], u"(error):3704 (Operation is not allowed when the object is closed."_qs + tail);  // first
-    EXPECT_EQ(shown[3], u"(error):381 (Invalid Row value"_qs + tail);                                   // row 1
-    EXPECT_EQ(shown[4], u"XML problem at startup"_qs);
+    EXPECT_TRUE(shown[0].endsWith(u") in procedure InitalizeDB of Form frmMain.  Using database file="_qs + file))
+        << shown[0].toStdString();
+    EXPECT_EQ(shown[1], u"XML problem at startup"_qs);
+    EXPECT_FALSE(view.tableList);
     EXPECT_FALSE(view.menus.registryTreeEnabled);  // a preset connection counts as attached
     EXPECT_EQ(view.tableViewLoads, 1);
 }
 
 TEST_F(Startup, APasswordNeverReachesAMessage)
 {
-    ASSERT_TRUE(start({}, false, u"Driver={SQL Server};server=;database=Gone;UID=sa;PWD=Secr3t"_qs));
+    // A string that leads to no sample file is shown as it is, masked.
+    ASSERT_TRUE(start({}, false, u"Driver={No Such Driver};server=;database=Gone;UID=sa;PWD=Secr3t"_qs));
     ASSERT_FALSE(dialogs.messages().isEmpty());
     for (const QString &m : dialogs.messages())
         EXPECT_FALSE(m.contains(u"Secr3t"_qs)) << m.toStdString();
-    EXPECT_TRUE(dialogs.messages().first().endsWith(u"database=Gone;UID=sa;PWD=****"_qs));
+    EXPECT_TRUE(dialogs.messages().first().endsWith(
+        u".  Using connection string=Driver={No Such Driver};server=;database=Gone;UID=sa;PWD=****"_qs))
+        << dialogs.messages().first().toStdString();
 }
 
 TEST_F(Startup, DictionaryProblemsAreReportedButLeaveTheListUsable)

@@ -5,6 +5,7 @@
 #include "support/sqlitefixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -82,4 +83,25 @@ TEST_F(MainWindowStart, RefusesAnOldProductAndClosingBehavesLikeExit)
     EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(settings.values.value(u"Config/ShowZorvaDB"_qs), u"True"_qs);
     EXPECT_TRUE(settings.values.contains(u"Settings/MainWidth"_qs));
+}
+
+TEST_F(MainWindowStart, ADamagedDatabaseGivesOneMessageNamingTheFileAndAnEmptyWindow)
+{
+    QFile file(sample.file(u"ZorvaDb.sqlite"_qs));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(QByteArray(100, 'x'));  // the header, where SQLite recognises its files
+    file.close();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TW_SOURCE_DIR "/data/ZorvaDataDictionary.xml"),
+                            f.dir.filePath(u"ZorvaDataDictionary.xml"_qs)));
+
+    auto w = open(0x00040000, 0x00030078, {});
+    w->show();
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.shown.join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.shown.value(0), u"warning: (error):26 (file is not a database) in procedure InitalizeDB of Form "
+                                      "frmMain.  Using database file="_qs + sample.file(u"ZorvaDb.sqlite"_qs));
+    EXPECT_EQ(w->gridTables()->rows(), 1);
+    EXPECT_EQ(w->gridColumns()->rows(), 1);
+    EXPECT_EQ(w->gridData()->rows(), 1);
+    EXPECT_EQ(w->gridData()->cols(), 1);
+    EXPECT_EQ(endedWith, -1);
 }

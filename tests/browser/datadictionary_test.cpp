@@ -84,6 +84,27 @@ TEST_F(Dictionary, FindsEveryNameItHoldsAndNothingElse)
     EXPECT_FALSE(dictionary.param(u"csp_Find"_qs, u"@Other"_qs));
 }
 
+TEST_F(Dictionary, ANameWithANulFindsNothing)
+{
+    // The text before the NUL names an entry; the whole name names none.
+    const QString nul(QChar(u'\0'));
+    const auto handler = dictionary.table(u"CallHandler"_qs);
+    ASSERT_TRUE(handler);
+    const struct {
+        const char *what;
+        pugi::xml_node found;
+    } cases[] = {
+        {"table", dictionary.table(u"CallHandler"_qs + nul + u"junk"_qs)},
+        {"table ending in NUL", dictionary.table(u"CallHandler"_qs + nul)},
+        {"column", dictionaryColumn(handler, u"Alias"_qs + nul + u"junk"_qs)},
+        {"stored procedure", dictionary.storedProc(u"csp_Find"_qs + nul + u"junk"_qs)},
+        {"procedure of a parameter", dictionary.param(u"csp_Find"_qs + nul + u"junk"_qs, u"@Alias"_qs)},
+        {"parameter", dictionary.param(u"csp_Find"_qs, u"@Alias"_qs + nul + u"junk"_qs)},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(c.found) << c.what << " found " << c.found.attribute("name").value();
+}
+
 TEST_F(Dictionary, PaneTextsLeaveOutWhatCannotBeRead)
 {
     const auto handler = dictionary.table(u"CallHandler"_qs);

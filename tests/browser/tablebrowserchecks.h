@@ -45,6 +45,7 @@ inline void checkBrowsingTheSample(const QString &sampleFolder, const QString &c
         context.UseTables = c.useTables;
         const TableLoad load = browser.LoadTableView(table, {true, true});
         ASSERT_TRUE(load.columns) << "no column list";
+        ASSERT_FALSE(load.error) << load.error->description().toStdString();
         ASSERT_TRUE(load.data) << "no rows";
         EXPECT_GT(load.data->rowCount(), 0);
         EXPECT_EQ(load.rowCount, QString::number(load.data->rowCount()));
@@ -62,9 +63,13 @@ inline void checkBrowsingTheSample(const QString &sampleFolder, const QString &c
     context.UseTables = true;
     EXPECT_TRUE(browser.LoadTableView(u"O'Brien Notes"_qs, {}).tableInfo.contains(u"Notes: "_qs));
     EXPECT_FALSE(browser.columnInfo(u"NoteID"_qs).isEmpty());
-    // A table that is not there: empty parts, no exception.
+    // A table that is not there: no rows under no headers and the
+    // database's error, no exception.
     const TableLoad missing = browser.LoadTableView(u"NoSuchTable"_qs, {});
-    EXPECT_FALSE(missing.data);
+    ASSERT_TRUE(missing.data);
+    EXPECT_EQ(missing.data->rowCount(), 0);
+    EXPECT_EQ(missing.data->columnCount(), 0);
+    EXPECT_TRUE(missing.error);
     EXPECT_TRUE(missing.rowCount.isEmpty());
 }
 

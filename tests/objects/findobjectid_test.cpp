@@ -219,16 +219,25 @@ TEST_F(FindObjectIdOnSample, ViewsAreSearchedWithTheirTablesColumns)
     EXPECT_EQ(match->tableRow, rowOf(list, u"vw_Handler"_qs));
 }
 
-TEST_F(FindObjectIdOnSample, BracesAreSearchedAsTyped)
+TEST(ObjectIdAsStored, BracesGoOnlyWhereIdentifiersAreText)
 {
-    const RowStoreCells list = tableList(true);
-    const QString id = firstValue(u"select InterviewHandlerObjectID from InterviewHandler order by 1"_qs);
-    const QString braced = u'{' + id + u'}';
-    // The sample keeps identifiers as plain text, so the braced form names no
-    // row there (a server holding them as GUIDs reads the braces away).
-    EXPECT_FALSE(find(list, braced));
-    EXPECT_EQ(dialogs.messages(), QStringList{u"No match found"_qs});
-    ASSERT_FALSE(client->queries.isEmpty());
-    for (const auto &s : client->queries)
-        EXPECT_EQ(s.params, QVariantList{braced});
+    const QString guid = u"0D5E8FDC-248C-468D-B789-24538393A7F2"_qs;
+    const QString braced = u'{' + guid + u'}';
+    const struct {
+        db::DbKind kind;
+        QString typed;
+        QString searched;
+    } cases[] = {
+        {db::DbKind::SqlServer, braced, braced},  // the server reads its braces away itself
+        {db::DbKind::Sqlite, braced, guid},
+        {db::DbKind::MariaDb, braced, guid},
+        {db::DbKind::Sqlite, guid, guid},
+        {db::DbKind::Sqlite, u'{' + braced + u'}', braced},
+        {db::DbKind::Sqlite, u'{' + guid, u'{' + guid},
+        {db::DbKind::Sqlite, guid + u'}', guid + u'}'},
+        {db::DbKind::Sqlite, u"{"_qs, u"{"_qs},
+        {db::DbKind::Sqlite, u"{}"_qs, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(objectIdAsStored(c.kind, c.typed), c.searched) << c.typed.toStdString() << " kind " << int(c.kind);
 }

@@ -28,6 +28,11 @@ public:
         return std::make_shared<Recording>(m_inner.connect(connectionString), queries);
     }
     void discard(const QString &connectionString) override { m_inner.discard(connectionString); }
+    QString describeTarget(const QString &connectionString) const override
+    {
+        return m_inner.describeTarget(connectionString);
+    }
+    QString unavailableReason() const override { return m_inner.unavailableReason(); }
 
 private:
     class Recording : public db::Connection {

@@ -38,7 +38,8 @@ TEST_F(CliUsage, HelpListsEveryCommandAndOption)
         EXPECT_TRUE(r.err.isEmpty());
         for (const char *part : {"tables", "export TABLE FILE", "describe COLUMN VALUE [--type CODE] [--table NAME]",
                                  "find-id GUID", "search TEXT [--exact]", "--sample=DIR", "--connection-string=",
-                                 "--views", "pellmar", "/named:INSTANCE", "TRAMWICK_REGISTRY", "Exit status"})
+                                 "--views", "pellmar", "/named:INSTANCE", "TRAMWICK_REGISTRY", "Exit status",
+                                 "export -- -Archive out.csv"})
             EXPECT_TRUE(r.out.contains(part)) << part;
     }
 }
@@ -58,6 +59,9 @@ TEST_F(CliUsage, CommandLinesThatCannotRunFailOnStandardError)
         {"an option without its value", {u"describe"_qs, u"ObjectID"_qs, u"x"_qs, u"--type"_qs},
          "--type needs a value"},
         {"an empty search text", {u"search"_qs, QString()}, "You must select a string to search for"},
+        // After "--" a name that starts like an option is a name.
+        {"a table name after --", {u"export"_qs, u"--"_qs, u"-Archive"_qs, u"out.csv"_qs},
+         "'-Archive' is not in the table list"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

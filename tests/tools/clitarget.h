@@ -30,4 +30,13 @@ struct CliRun {
 // Runs the built tramwick-cli with the arguments and the given registry store.
 CliRun runCli(const QStringList &arguments, const QString &registryFile);
 
+// The lines of what the tool printed, without the last line's end.
+inline QStringList outputLines(const QByteArray &out)
+{
+    QStringList all = QString::fromUtf8(out).split(u'\n');
+    if (!all.isEmpty() && all.last().isEmpty())
+        all.removeLast();
+    return all;
+}
+
 }  // namespace tw::test

@@ -59,6 +59,8 @@ const char *const HelpText =
     "  --connection-string=S   use the ODBC connection string S instead of the local server\n"
     "  --views                 list the product's views instead of its tables (Zorva 4 or higher)\n"
     "  --help                  show this text\n"
+    "  --                      ends the options: a table name or text after it may start\n"
+    "                          with \"-\" (tramwick-cli export -- -Archive out.csv)\n"
     "\n"
     "Lines end in LF. Inside the fields of tab-separated lines a backslash, tab, CR and LF\n"
     "are written \\\\, \\t, \\r and \\n.\n"

@@ -16,6 +16,7 @@
 #include "stderrdialogs.h"
 #include "tabfields.h"
 
+#include <QSet>
 #include <cstdio>
 
 namespace tw::cli {
@@ -60,6 +61,41 @@ QString storedIdentifier(CliSession &session, const ObjectIdMatch &match)
     return match.value;
 }
 
+// Tables the search could not read, told on standard error: the database's
+// own message the first time a cause shows, and a stop once the database can
+// no longer be reached, rather than the same failure for every table after.
+class SearchFailures {
+public:
+    explicit SearchFailures(CliSession &session) : m_session(session) {}
+
+    // false when the search has to stop.
+    bool report(const QString &table, const Error &error)
+    {
+        const QString cause = errorText(error);
+        const bool known = m_causes.contains(cause);
+        m_causes << cause;
+        printError(u"the rows of " + table + u" could not be read"
+                   + (known ? u" (the same cause as before)"_qs : u": " + cause) + u"; the search passed over them");
+        // The failed read has dropped its connection; a new one tells a bad
+        // table from a lost server.
+        try {
+            m_session.client().connect(m_session.context().ConnectionString);
+        } catch (const Error &lost) {
+            const QString lostCause = errorText(lost);
+            printError(u"the database can no longer be reached"
+                       + (m_causes.contains(lostCause) ? QString() : u": " + lostCause) + u"; the search stopped");
+            return false;
+        }
+        return true;
+    }
+
+    bool any() const { return !m_causes.isEmpty(); }
+
+private:
+    CliSession &m_session;
+    QSet<QString> m_causes;
+};
+
 }  // namespace
 
 int runTables(CliSession &session)
@@ -77,8 +113,9 @@ int runExport(CliSession &session, const CliArguments &arguments)
     if (!table)
         return ExitFailure;
     const TableLoad load = session.loadTable(*table);
-    if (!load.data) {
-        printError(u"the rows of " + *table + u" could not be read");
+    if (load.error) {
+        printError(u"the rows of " + *table + u" could not be read: " + errorText(*load.error)
+                   + u"; nothing was written");
         return ExitFailure;
     }
     try {
@@ -154,12 +191,12 @@ int runSearch(CliSession &session, const CliArguments &arguments)
     // columns across it from the row-header column.
     CellMatcher matcher(text, arguments.exact);
     qint64 matches = 0;
-    bool unreadable = false;
+    SearchFailures failures(session);
     for (const QString &table : session.tableNames()) {
         const TableLoad load = session.loadTable(table);
-        if (!load.data) {
-            printError(u"the rows of " + table + u" could not be read; the search passed over them");
-            unreadable = true;
+        if (load.error) {
+            if (!failures.report(table, *load.error))
+                return ExitFailure;
             continue;
         }
         const RowStoreCells grid(load.data);
@@ -175,7 +212,7 @@ int runSearch(CliSession &session, const CliArguments &arguments)
         printOut(out);
         std::fflush(stdout);
     }
-    if (unreadable)
+    if (failures.any())
         return ExitFailure;
     if (matches == 0) {
         session.dialogs().message(QString::fromUtf16(NoMatchesMessage), QString());

@@ -3,6 +3,7 @@
 #include "cliarguments.h"
 #include "clicommands.h"
 #include "clisession.h"
+#include "platform/db/connectionresolver.h"
 #include "platform/system/workstationinfo.h"
 #include "stderrdialogs.h"
 
@@ -31,8 +32,9 @@ int main(int argc, char *argv[])
         return ExitOk;
     }
     if (!arguments.sampleFolder.isEmpty()) {
-        if (!QDir(arguments.sampleFolder).exists()) {
-            printError(u"the sample folder " + arguments.sampleFolder + u" does not exist");
+        // The window's words for it.
+        if (const QString problem = tw::db::sampleFolderProblem(arguments.sampleFolder); !problem.isEmpty()) {
+            printError(problem);
             return ExitFailure;
         }
         if (qEnvironmentVariableIsEmpty("TRAMWICK_REGISTRY"))

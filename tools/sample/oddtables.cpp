@@ -43,16 +43,18 @@ void addAwkwardNames(Database &db, const ZorvaIds &ids, Random &random)
                    {"Created By", i % 2 ? u"Seán O'Brien"_qs : u"support"_qs}, {"CreationTime", pastTime(random, 700)}});
     }
 
+    // Its note column was named by someone who typed the note into the name.
     Table rates{u"Rates]2025"_qs,
                 {intCol(u"RateID"_qs), textCol(u"Zone]Name"_qs, 64), decimalCol(u"Cents]Minute"_qs, 8),
-                 dateCol(u"ValidFrom"_qs)},
+                 dateCol(u"ValidFrom"_qs), textCol(u"Hinweis; intern; --"_qs, 64)},
                 {u"RateID"_qs}};
     const QStringList zones = {u"Ortsnetz"_qs, u"Mobilfunk AT"_qs, u"EU [Zone 1]"_qs, u"Welt ]Zone 2["_qs,
                                u"Sonderrufnummern"_qs, u"Schweiz"_qs, u"Notruf"_qs};
     for (int i = 0; i < zones.size(); ++i)
         rates.add({{"RateID", i + 1}, {"Zone]Name", zones[i]},
                    {"Cents]Minute", i == 6 ? QVariant() : QVariant(QString::number(random.between(0, 9999) / 100.0, 'f', 2))},
-                   {"ValidFrom", u"2025-01-01 00:00:00"_qs}});
+                   {"ValidFrom", u"2025-01-01 00:00:00"_qs},
+                   {"Hinweis; intern; --", orNull(i % 3 != 0, u"Tarif geprüft; -- nicht ändern"_qs)}});
 
     Table counters{u"Übersicht Zähler"_qs,
                    {intCol(u"ZählerNr"_qs), textCol(u"Größe"_qs, 64), intCol(u"Wert"_qs), textCol(u"Straße"_qs, 64),

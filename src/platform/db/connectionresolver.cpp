@@ -7,6 +7,7 @@
 #include "platform/sqlite/sqliteconnection.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tw::db {
 
@@ -31,6 +32,13 @@ QString sampleFile(const QString &folder, const QString &database)
 }
 
 }  // namespace
+
+QString sampleFolderProblem(const QString &sampleFolder)
+{
+    if (sampleFolder.isEmpty() || QFileInfo(sampleFolder).isDir())
+        return {};
+    return u"The sample folder " + sampleFolder + u" does not exist.";
+}
 
 ConnectionResolver::ConnectionResolver(Options options) : m_options(std::move(options)) {}
 
@@ -80,6 +88,14 @@ std::shared_ptr<Connection> ConnectionResolver::connect(const QString &connectio
         connection = openOdbc(target.odbcString, target.kind);
     m_pool.insert(connectionString, connection);
     return connection;
+}
+
+QString ConnectionResolver::describeTarget(const QString &connectionString) const
+{
+    const ConnectionTarget target = resolve(connectionString);
+    if (target.via == ConnectionTarget::Via::SampleFile)
+        return u"database file=" + target.file;
+    return DbClient::describeTarget(connectionString);
 }
 
 void ConnectionResolver::discard(const QString &connectionString)

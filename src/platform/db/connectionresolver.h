@@ -19,6 +19,10 @@ struct ConnectionTarget {
     QString odbcString;  // Odbc: what the driver manager gets
 };
 
+// "The sample folder DIR does not exist." when a sample folder is named and
+// is no folder; empty otherwise.
+QString sampleFolderProblem(const QString &sampleFolder);
+
 // Resolves the product's connection strings into real connections:
 //  - "Driver={SQL Server};server=...;database=..." goes to the ODBC driver
 //    registered as "SQL Server"; a named instance is found over SSRP.
@@ -40,6 +44,8 @@ public:
 
     std::shared_ptr<Connection> connect(const QString &connectionString) override;
     void discard(const QString &connectionString) override;
+    QString describeTarget(const QString &connectionString) const override;
+    QString unavailableReason() const override { return sampleFolderProblem(m_options.sampleFolder); }
 
     const Options &options() const { return m_options; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -7,6 +8,8 @@ namespace tw::db {
 
 // A forward-only reader over one result. Text comes as UTF-8 bytes that stay
 // valid until the next call of next(); nothing is decoded per cell here.
+// Binary cells come as text too, the way SQL Server tools print varbinary:
+// "0x" and two upper-case hex digits a byte (binaryCellText).
 class Cursor {
 public:
     virtual ~Cursor() = default;
@@ -19,6 +22,19 @@ public:
 
     virtual bool isNull(int column) const = 0;
     virtual QByteArrayView text(int column) = 0;
+
+    // Whether the column is binary (declared so, or a cell read so far held
+    // bytes), so a viewer can offer a hex dump. Asked once a result is read,
+    // never per cell.
+    virtual bool isBinaryColumn(int column) const
+    {
+        Q_UNUSED(column);
+        return false;
+    }
 };
+
+// The text of a binary cell, "0x0A1B..."; empty bytes give "0x". Written to
+// `buffer`, which the returned view points into.
+QByteArrayView binaryCellText(QByteArrayView bytes, QByteArray &buffer);
 
 }  // namespace tw::db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/connectionstring.h"
 
 #include <QString>
 #include <memory>
@@ -20,6 +21,18 @@ public:
     // Forgets a pooled connection, so the next connect() opens a fresh one
     // (after a lost server, for instance).
     virtual void discard(const QString &connectionString) = 0;
+
+    // What a connection string opens, as messages name it: "database
+    // file=PATH" where it leads to a file, else "connection string=" and the
+    // string with its passwords masked.
+    virtual QString describeTarget(const QString &connectionString) const
+    {
+        return u"connection string=" + ConnectionString::masked(connectionString);
+    }
+
+    // Why no connection can open at all (a sample folder that does not
+    // exist), for a message before anything else; empty when they may.
+    virtual QString unavailableReason() const { return {}; }
 };
 
 }  // namespace tw::db

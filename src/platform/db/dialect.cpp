@@ -2,19 +2,43 @@
 
 namespace tw::db {
 
+namespace {
+
+struct Quotes {
+    QChar open;
+    QChar close;
+};
+
+Quotes quotesFor(DbKind kind)
+{
+    switch (kind) {
+    case DbKind::Sqlite:
+        return {u'"', u'"'};
+    case DbKind::MariaDb:
+        // The MariaDB ODBC driver reads statements before the server does. It
+        // knows backticks but not brackets: in a bracketed name holding "; --"
+        // it took "--" for a comment and sent the statement cut short.
+        return {u'`', u'`'};
+    case DbKind::SqlServer:
+        break;
+    }
+    return {u'[', u']'};
+}
+
+}  // namespace
+
 QString quoteIdentifier(DbKind kind, QStringView name)
 {
-    const QChar open = kind == DbKind::Sqlite ? u'"' : u'[';
-    const QChar close = kind == DbKind::Sqlite ? u'"' : u']';
+    const Quotes q = quotesFor(kind);
     QString out;
     out.reserve(name.size() + 2);
-    out += open;
+    out += q.open;
     for (QChar c : name) {
         out += c;
-        if (c == close)
-            out += close;
+        if (c == q.close)
+            out += q.close;
     }
-    out += close;
+    out += q.close;
     return out;
 }
 

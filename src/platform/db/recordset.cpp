@@ -12,20 +12,33 @@ namespace {
 constexpr qint64 ProgressEvery = 4096;
 }
 
-std::shared_ptr<RowStore> readAll(Cursor &cursor, const RecordSet::Progress &progress)
+std::shared_ptr<RowStore> readAll(Cursor &cursor, const RecordSet::Progress &progress, bool *cancelled)
 {
     QStringList names;
     for (int c = 0; c < cursor.columnCount(); ++c)
         names << cursor.columnName(c);
     auto store = std::make_shared<RowStore>(names);
+    bool stopped = false;
     qint64 n = 0;
     while (cursor.next()) {
         store->appendFrom(cursor);
-        if (progress && ++n % ProgressEvery == 0 && !progress(n))
-            return nullptr;
+        if (progress && ++n % ProgressEvery == 0 && !progress(n)) {
+            stopped = true;
+            break;
+        }
     }
-    if (progress && !progress(n))
-        return nullptr;
+    // The last report only shows the count: with every row read, a cancel
+    // there loses nothing.
+    if (!stopped && progress)
+        progress(n);
+    if (cancelled)
+        *cancelled = stopped;
+    // Asked once per column here, not per cell: a binary cell may show up in
+    // any row of a SQLite column.
+    std::vector<bool> binary(std::size_t(names.size()));
+    for (int c = 0; c < cursor.columnCount(); ++c)
+        binary[std::size_t(c)] = cursor.isBinaryColumn(c);
+    store->setBinaryColumns(std::move(binary));
     return store;
 }
 
@@ -42,24 +55,26 @@ void RecordSet::open(DbClient &client, const QString &sql, const QString &connec
 
 void RecordSet::load()
 {
+    m_rows.reset();
+    m_resultColumns.clear();
+    m_cancelled = false;
     try {
         auto connection = m_client->connect(m_connectionString);
         auto cursor = connection->query(m_sql, m_params);
-        m_rows = readAll(*cursor, m_progress);
+        for (int c = 0; c < cursor->columnCount(); ++c)
+            m_resultColumns << cursor->columnName(c);
+        m_rows = readAll(*cursor, m_progress, &m_cancelled);
     } catch (const DbError &) {
         // The connection may be the thing that broke: the next open starts afresh.
         m_client->discard(m_connectionString);
         throw;
     }
     m_position = 0;
-    if (!m_rows)
-        throw DbError(errc::Cancelled, QStringLiteral("Operation has been cancelled by the user."));
 }
 
 void RecordSet::requery()
 {
     requireOpen();
-    m_rows.reset();
     load();
 }
 

@@ -18,18 +18,26 @@ class DbClient;
 class RecordSet {
 public:
     // Called every few thousand rows while a result is read; returning false
-    // cancels the read (the record set then stays closed).
+    // cancels the read. The record set then opens with the rows read so far
+    // and cancelled() says they are not all.
     using Progress = std::function<bool(qint64 rowsRead)>;
 
     RecordSet() = default;
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
 
+    // A failure leaves the record set closed.
     void open(DbClient &client, const QString &sql, const QString &connectionString,
               const QVariantList &params = {});
     void requery();
     void close();  // throws errc::ObjectClosed when not open
     bool isOpen() const { return m_rows != nullptr; }
+
+    // Whether the last read was cancelled part-way.
+    bool cancelled() const { return m_cancelled; }
+    // The result's column names, known as soon as the statement ran: they
+    // outlive a failure while its rows were read. Empty when it did not run.
+    const QStringList &resultColumns() const { return m_resultColumns; }
 
     qint64 recordCount() const;
     QStringList fieldNames() const;
@@ -59,11 +67,15 @@ private:
     QVariantList m_params;
     Progress m_progress;
     std::shared_ptr<RowStore> m_rows;
+    QStringList m_resultColumns;
+    bool m_cancelled = false;
     qint64 m_position = 0;
 };
 
-// Reads every row of a cursor into a store, reporting progress as it goes.
-// Returns nullptr when the progress callback cancelled the read.
-std::shared_ptr<RowStore> readAll(class Cursor &cursor, const RecordSet::Progress &progress = {});
+// Reads every row of a cursor into a store, reporting progress as it goes,
+// and marks the columns the cursor calls binary. When the progress callback
+// cancels, the rows read so far are returned and *cancelled is set.
+std::shared_ptr<RowStore> readAll(class Cursor &cursor, const RecordSet::Progress &progress = {},
+                                  bool *cancelled = nullptr);
 
 }  // namespace tw::db

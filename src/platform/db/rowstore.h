@@ -42,6 +42,14 @@ public:
     // The cell's text; NULL reads as empty text.
     QString text(qsizetype row, int column) const;
 
+    // Whether a column held binary cells (stored as their "0x..." text), as
+    // the cursor said once the result was read.
+    bool isBinaryColumn(int column) const
+    {
+        return column >= 0 && std::size_t(column) < m_binary.size() && m_binary[std::size_t(column)];
+    }
+    void setBinaryColumns(std::vector<bool> binary) { m_binary = std::move(binary); }
+
     // Bytes held for the cells, for memory accounting.
     std::size_t storedBytes() const { return m_storedBytes; }
 
@@ -66,6 +74,7 @@ private:
     std::vector<RowRef> m_rows;
     std::vector<std::optional<QByteArrayView>> m_cells;  // the row being appended
     std::size_t m_storedBytes = 0;
+    std::vector<bool> m_binary;
 };
 
 }  // namespace tw::db

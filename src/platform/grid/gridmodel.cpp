@@ -84,6 +84,11 @@ bool GridModel::isNull(int row, int column) const
     return !edited(sr, sc) && !stored(sr, sc);
 }
 
+bool GridModel::isBinaryColumn(int column) const
+{
+    return m_bound && column >= 0 && column < columnCount() && m_bound->isBinaryColumn(storedColumn(column));
+}
+
 void GridModel::appendUtf8(int row, int column, QByteArray &out) const
 {
     if (!valid(row, column))

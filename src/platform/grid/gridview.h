@@ -57,6 +57,7 @@ public:
     void appendUtf8(int row, int col, QByteArray &out) const override;
     void setTextMatrix(int row, int col, const QString &text);
     bool isNull(int row, int col) const;
+    bool isBinaryColumn(int col) const;
 
     void setCellBold(int row, int col, bool bold);
     bool cellBold(int row, int col) const;

@@ -93,7 +93,8 @@ void OdbcCursor::describe()
         c.name = QString::fromUtf16(reinterpret_cast<const char16_t *>(name.data()),
                                     std::min<qsizetype>(nameLength, qsizetype(name.size()) - 1));
         c.sqlType = type;
-        c.cType = isBinary(type) ? SQL_C_BINARY : SQL_C_CHAR;
+        c.binary = isBinary(type);
+        c.cType = c.binary ? SQL_C_BINARY : SQL_C_CHAR;
         c.width = cellWidth(type, size);
     }
 }
@@ -240,13 +241,17 @@ bool OdbcCursor::isNull(int column) const
 
 QByteArrayView OdbcCursor::text(int column)
 {
-    const Column &c = m_columns[std::size_t(column)];
-    if (c.viaGetData)
-        return QByteArrayView(c.data);
-    const SQLLEN n = c.indicators[m_row];
-    if (n == SQL_NULL_DATA)
-        return {};
-    return QByteArrayView(c.cells.data() + std::size_t(c.width) * m_row, n);
+    Column &c = m_columns[std::size_t(column)];
+    QByteArrayView cell;
+    if (c.viaGetData) {
+        cell = QByteArrayView(c.data);
+    } else {
+        const SQLLEN n = c.indicators[m_row];
+        if (n == SQL_NULL_DATA)
+            return {};
+        cell = QByteArrayView(c.cells.data() + std::size_t(c.width) * m_row, n);
+    }
+    return c.binary ? binaryCellText(cell, c.hex) : cell;
 }
 
 }  // namespace tw::db

@@ -13,7 +13,7 @@ namespace tw::db {
 // Reads one result of an executed statement. Short columns are bound and
 // fetched a block of rows at a time; long or unsized columns are read with
 // SQLGetData in chunks, one row at a time. Text arrives as UTF-8 (SQL_C_CHAR),
-// binary columns as their bytes.
+// binary columns as their bytes, which text() gives as "0x..." text.
 class OdbcCursor : public Cursor {
 public:
     // Takes over a statement positioned on a result (which may have no columns).
@@ -26,6 +26,7 @@ public:
     bool next() override;
     bool isNull(int column) const override;
     QByteArrayView text(int column) override;
+    bool isBinaryColumn(int column) const override { return m_columns[std::size_t(column)].binary; }
 
     // Rows per fetch; 1 when a column has to be read with SQLGetData.
     SQLULEN rowsPerFetch() const { return m_rowsPerFetch; }
@@ -35,12 +36,14 @@ private:
         QString name;
         SQLSMALLINT sqlType = 0;
         SQLSMALLINT cType = SQL_C_CHAR;
+        bool binary = false;            // fetched as SQL_C_BINARY, shown as hex
         bool viaGetData = false;
         SQLLEN width = 0;               // bytes per bound cell
         std::vector<char> cells;        // bound: width * rowsPerFetch
         std::vector<SQLLEN> indicators; // bound: one per row of the block
         QByteArray data;                // read with SQLGetData
         bool dataNull = false;
+        QByteArray hex;                 // the current cell's text, binary columns only
     };
 
     void describe();

@@ -18,7 +18,7 @@ constexpr qint64 kRootId = 0;
 
 // Runs one whole transaction again while another process holds the store.
 // SQLite's own busy wait does not cover every moment (a connection opening
-// while the last one closes, the switch to write-ahead logging), and a
+// while the last one closes, a store leaving write-ahead logging), and a
 // transaction that failed was rolled back, so trying it again is safe.
 template <typename Attempt>
 auto retryWhileBusy(int busyTimeoutMs, Attempt attempt)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace tw::registry {
@@ -17,17 +18,35 @@ bool isBusy(sqlite3 *db)
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+// SQLite's text, with the system's reason where a file operation failed
+// ("unable to open database file" alone does not say why).
+QString reasonOf(sqlite3 *db, int rc)
+{
+    if (!db)
+        return QString::fromUtf8(sqlite3_errstr(rc));
+    QString reason = QString::fromUtf8(sqlite3_errmsg(db));
+    const int code = sqlite3_errcode(db) & 0xff;
+    if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR) && sqlite3_system_errno(db) != 0)
+        reason += u" ("_qs + QString::fromLocal8Bit(std::strerror(sqlite3_system_errno(db))) + u')';
+    return reason;
+}
+
 [[noreturn]] void throwSqlite(sqlite3 *db, const QString &what)
 {
-    throw StoreError(what + u": "_qs + QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"), isBusy(db));
+    throw StoreError(what + u": "_qs + reasonOf(db, SQLITE_NOMEM), isBusy(db));
 }
 
 }  // namespace
 
+void StoreStatement::fail() const
+{
+    throwSqlite(m_db, u"Registry store "_qs + *m_path);
+}
+
 StoreStatement &StoreStatement::bind(int index, qint64 value)
 {
     if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
-        throwSqlite(m_db, u"Registry store"_qs);
+        fail();
     return *this;
 }
 
@@ -35,7 +54,7 @@ StoreStatement &StoreStatement::bind(int index, const QString &value)
 {
     const QByteArray utf8 = value.toUtf8();
     if (sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        throwSqlite(m_db, u"Registry store"_qs);
+        fail();
     return *this;
 }
 
@@ -45,7 +64,7 @@ StoreStatement &StoreStatement::bind(int index, const QByteArray &value)
     if (sqlite3_bind_blob(m_stmt, index, value.isEmpty() ? "" : value.constData(), int(value.size()),
                           SQLITE_TRANSIENT)
         != SQLITE_OK)
-        throwSqlite(m_db, u"Registry store"_qs);
+        fail();
     return *this;
 }
 
@@ -56,7 +75,7 @@ bool StoreStatement::next()
         return true;
     sqlite3_reset(m_stmt);
     if (rc != SQLITE_DONE)
-        throwSqlite(m_db, u"Registry store"_qs);
+        fail();
     return false;
 }
 
@@ -90,6 +109,11 @@ std::unique_ptr<StoreConnection> StoreConnection::open(const QString &path, Mode
     if (mode == Mode::Read) {
         if (!info.exists())
             return nullptr;
+        // The machine's store belongs to root: everyone else reads it
+        // through a read-only connection, which needs no write access to
+        // the file or its folder.
+        if (!info.isWritable())
+            flags = SQLITE_OPEN_READONLY;
     } else {
         if (!QDir().mkpath(info.absolutePath()))
             throw StoreError(u"Registry store: cannot create the folder "_qs + info.absolutePath());
@@ -98,22 +122,20 @@ std::unique_ptr<StoreConnection> StoreConnection::open(const QString &path, Mode
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = u"Registry store: cannot open "_qs + path + u": "_qs
-                                + QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        const QString message = u"Registry store: cannot open "_qs + path + u": "_qs + reasonOf(db, rc);
         sqlite3_close(db);
         throw StoreError(message);
     }
     std::unique_ptr<StoreConnection> connection(new StoreConnection(db, path));
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    // Each call opens and closes its own connection; checkpointing the log
-    // on every close would cost more than the call. SQLite checkpoints as the
-    // log grows instead.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (mode == Mode::Write) {
-        // Write-ahead logging lets readers go on while one process writes;
-        // NORMAL syncing keeps every commit atomic.
-        connection->exec("PRAGMA journal_mode=WAL");
-        connection->exec("PRAGMA synchronous=NORMAL");
+    if (flags & SQLITE_OPEN_READWRITE) {
+        // A rollback journal, not write-ahead logging: a WAL store cannot be
+        // read without write access to its -wal and -shm files. Writers still
+        // take turns through the file lock. Truncating the journal, rather
+        // than deleting it, spares each commit a change of the folder. A
+        // store an earlier version left in WAL mode is turned back here by
+        // the first process that may write it.
+        connection->exec("PRAGMA journal_mode=TRUNCATE");
     }
     return connection;
 }
@@ -146,7 +168,7 @@ StoreStatement StoreConnection::statement(const char *sql)
     }
     sqlite3_reset(it->second);
     sqlite3_clear_bindings(it->second);
-    return StoreStatement(m_db, it->second);
+    return StoreStatement(m_db, it->second, m_path);
 }
 
 bool StoreConnection::hasSchema()
@@ -180,7 +202,7 @@ void StoreConnection::createSchema()
 
 void StoreConnection::fail(const QString &what) const
 {
-    throwSqlite(m_db, what);
+    throwSqlite(m_db, what + u' ' + m_path);
 }
 
 StoreTransaction::StoreTransaction(StoreConnection &connection, StoreConnection::Mode mode)

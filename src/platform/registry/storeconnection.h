@@ -10,10 +10,11 @@ struct sqlite3_stmt;
 
 namespace tw::registry {
 
-// A prepared statement of a StoreConnection; failures throw StoreError.
+// A prepared statement of a StoreConnection; failures throw StoreError,
+// naming the store file.
 class StoreStatement {
 public:
-    StoreStatement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    StoreStatement(sqlite3 *db, sqlite3_stmt *stmt, const QString &path) : m_db(db), m_stmt(stmt), m_path(&path) {}
 
     StoreStatement &bind(int index, qint64 value);
     StoreStatement &bind(int index, const QString &value);
@@ -30,8 +31,11 @@ public:
     QByteArray blob(int column) const;
 
 private:
+    [[noreturn]] void fail() const;
+
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt;
+    const QString *m_path;
 };
 
 // One connection to the store file, opened for one operation and closed
@@ -40,7 +44,8 @@ class StoreConnection {
 public:
     enum class Mode { Read, Write };
 
-    // Read: nullptr when the file does not exist (it is not created).
+    // Read: nullptr when the file does not exist (it is not created);
+    // read-only when the file may not be written.
     // Write: creates the file and its folder when missing.
     static std::unique_ptr<StoreConnection> open(const QString &path, Mode mode, int busyTimeoutMs);
     ~StoreConnection();

@@ -110,13 +110,18 @@ public:
     bool isNull(int column) const override { return type(column) == SQLITE_NULL; }
     QByteArrayView text(int column) override
     {
-        // Blobs keep their bytes; everything else is read as UTF-8 text.
-        if (type(column) == SQLITE_BLOB) {
-            const void *data = sqlite3_column_blob(m_stmt.get(), column);
-            return {static_cast<const char *>(data), sqlite3_column_bytes(m_stmt.get(), column)};
-        }
+        if (type(column) == SQLITE_BLOB)
+            return blobText(column);
         const unsigned char *data = sqlite3_column_text(m_stmt.get(), column);
         return {reinterpret_cast<const char *>(data), sqlite3_column_bytes(m_stmt.get(), column)};
+    }
+    bool isBinaryColumn(int column) const override
+    {
+        if (std::size_t(column) < m_sawBlob.size() && m_sawBlob[std::size_t(column)])
+            return true;
+        // A column declared a blob is binary even while it holds only NULLs.
+        const char *declared = sqlite3_column_decltype(m_stmt.get(), column);
+        return declared && QByteArray(declared).toUpper().contains("BLOB");
     }
 
 private:
@@ -129,8 +134,23 @@ private:
         return t;
     }
 
+    // Bytes never reach the rows raw: they would not be text.
+    QByteArrayView blobText(int column)
+    {
+        if (m_hex.size() < std::size_t(columnCount())) {
+            m_hex.resize(std::size_t(columnCount()));
+            m_sawBlob.resize(std::size_t(columnCount()));
+        }
+        m_sawBlob[std::size_t(column)] = true;
+        const void *data = sqlite3_column_blob(m_stmt.get(), column);
+        const int size = sqlite3_column_bytes(m_stmt.get(), column);
+        return binaryCellText({static_cast<const char *>(data), size}, m_hex[std::size_t(column)]);
+    }
+
     Statement m_stmt;
     mutable std::vector<int> m_types;
+    std::vector<QByteArray> m_hex;  // one per column: a row's views all live until next()
+    std::vector<bool> m_sawBlob;
 };
 
 // Orders names the way the servers' case-insensitive collations do, accented
@@ -155,6 +175,12 @@ SqliteConnection::SqliteConnection(const QString &file, const QString &databaseN
     if (mode == Open::Existing && !QFileInfo(file).isFile())
         throw DbError(errc::GeneralFailure,
                       QStringLiteral("Cannot open database \"%1\": the file %2 does not exist.")
+                          .arg(databaseName, file));
+    // SQLite would take an empty file for an empty database, and the failure
+    // would only show later as a table list without tables.
+    if (mode == Open::Existing && QFileInfo(file).size() == 0)
+        throw DbError(errc::GeneralFailure,
+                      QStringLiteral("Cannot open database \"%1\": the file %2 is empty, not a database.")
                           .arg(databaseName, file));
     // A connection is used by one thread at a time, so SQLite's own mutex
     // would only cost time on every cell.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace tw {
@@ -27,11 +28,17 @@ bool QtDialogs::askYesNo(const QString &text, const QString &title)
 std::optional<QString> QtDialogs::inputBox(const QString &prompt, const QString &title,
                                            const QString &defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // Wide enough for a whole object ID with its braces, the longest thing typed here.
+    if (auto *edit = dialog.findChild<QLineEdit *>())
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(u"{00000000-0000-0000-0000-000000000000}"_qs)
+                              + 4 * edit->fontMetrics().averageCharWidth());
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDialogs::chooseSaveFile(const FileRequest &request)

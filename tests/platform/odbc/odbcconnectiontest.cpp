@@ -78,12 +78,19 @@ TEST_F(OdbcMariaDb, CellsKeepNullEmptyUnicodeLongTextAndBytes)
     for (int c = 1; c < 5; ++c) {
         EXPECT_TRUE(store->isNull(0, c)) << "column " << c;
         ASSERT_FALSE(store->isNull(1, c)) << "column " << c;
-        EXPECT_TRUE(store->cell(1, c)->isEmpty()) << "column " << c;
     }
+    EXPECT_TRUE(store->cell(1, 1)->isEmpty());
+    EXPECT_TRUE(store->cell(1, 2)->isEmpty());
     EXPECT_EQ(store->text(2, 1), unicode);
     EXPECT_EQ(store->text(2, 2), longText);
-    EXPECT_EQ(store->cell(2, 3)->toByteArray(), smallBin);
-    EXPECT_EQ(store->cell(2, 4)->toByteArray(), bigBin);
+    // Bytes come as the text SQL Server tools print, whether the column is
+    // bound (VARBINARY) or read in chunks (LONGBLOB).
+    EXPECT_EQ(store->text(2, 3), u"0x00FF015D27"_qs);
+    EXPECT_EQ(store->text(2, 4), u"0x"_qs + QString::fromLatin1(bigBin.toHex().toUpper()));
+    EXPECT_EQ(store->text(1, 3), u"0x"_qs);
+    EXPECT_EQ(store->text(1, 4), u"0x"_qs);
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(store->isBinaryColumn(c), c >= 3) << "column " << c;
 }
 
 TEST_F(OdbcMariaDb, ReadsEveryRowAcrossFetchBlocks)
@@ -137,6 +144,7 @@ TEST_F(OdbcMariaDb, BoundParametersTravelUnchanged)
         {"int64", QVariant::fromValue(qint64(9007199254740993)), QByteArray("9007199254740993")},
         {"double", 2.5, QByteArray("2.5")},
         {"bool", true, QByteArray("1")},
+        // "?" alone has no binary type: the server hands the bytes back as text.
         {"bytes", QByteArray("\x00\x01\xfe", 3), QByteArray("\x00\x01\xfe", 3)},
     };
     for (const Case &c : cases) {
@@ -158,17 +166,20 @@ TEST_F(OdbcMariaDb, BoundParametersTravelUnchanged)
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM people WHERE name = ?"_qs, {u"x] OR 1=1 --"_qs})->text(0, 0), u"1"_qs);
 }
 
-TEST_F(OdbcMariaDb, OddTableNameQuotedWithBrackets)
+TEST_F(OdbcMariaDb, OddNamesQuotedWithBackticksReachTheServerWhole)
 {
-    const QString name = u"we]ird 'name"_qs;
+    // The driver reads every statement before the server: "; --" inside
+    // brackets made it cut the statement short.
+    const QString name = u"we]ird 'name; --"_qs;
     const QString quoted = quoteIdentifier(DbKind::MariaDb, name);
-    ASSERT_EQ(quoted, u"[we]]ird 'name]"_qs);
+    const QString column = quoteIdentifier(DbKind::MariaDb, u"v; x; --`"_qs);
+    ASSERT_EQ(quoted, u"`we]ird 'name; --`"_qs);
     run(u"DROP TABLE IF EXISTS "_qs + quoted);
-    run(u"CREATE TABLE "_qs + quoted + u" (k INT PRIMARY KEY, [v]]x] VARCHAR(10))"_qs);
+    run(u"CREATE TABLE "_qs + quoted + u" (k INT PRIMARY KEY, "_qs + column + u" VARCHAR(10))"_qs);
     run(u"INSERT INTO "_qs + quoted + u" VALUES (?, ?)"_qs, {7, u"seven"_qs});
-    const auto store = rows(u"SELECT k, [v]]x] FROM "_qs + quoted);
+    const auto store = rows(u"SELECT k, "_qs + column + u" FROM "_qs + quoted + u" WHERE k = ?"_qs, {7});
     ASSERT_EQ(store->rowCount(), 1);
-    EXPECT_EQ(store->columnNames(), (QStringList{u"k"_qs, u"v]x"_qs}));
+    EXPECT_EQ(store->columnNames(), (QStringList{u"k"_qs, u"v; x; --`"_qs}));
     EXPECT_EQ(store->text(0, 1), u"seven"_qs);
     EXPECT_EQ(db->primaryKeyColumns(name), QStringList{u"k"_qs});
 }

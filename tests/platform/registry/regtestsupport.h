@@ -50,13 +50,13 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // Another process's write in progress: holds the store's write lock until
-// destroyed.
+// destroyed, as the store's own writers do (BEGIN IMMEDIATE).
 class WriteLock {
 public:
     explicit WriteLock(const QString &path)
     {
         EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &m_db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
     ~WriteLock()
     {

@@ -1,0 +1,20 @@
+#include "platform/db/cursor.h"
+
+namespace tw::db {
+
+QByteArrayView binaryCellText(QByteArrayView bytes, QByteArray &buffer)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    buffer.resize(2 + 2 * bytes.size());
+    char *out = buffer.data();
+    *out++ = '0';
+    *out++ = 'x';
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *out++ = Digits[b >> 4];
+        *out++ = Digits[b & 0x0F];
+    }
+    return QByteArrayView(buffer);
+}
+
+}  // namespace tw::db

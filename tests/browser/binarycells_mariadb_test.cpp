@@ -1,0 +1,7 @@
+#include "binarycellchecks.h"
+#include "support/mariadb.h"
+
+TEST(BinaryCellsOnMariaDb, ShowAndExportAsHex)
+{
+    tw::test::checkBinaryCells({}, tw::test::mariadbConnectionString());
+}

@@ -1,0 +1,9 @@
+#include "binarycellchecks.h"
+#include "support/sqlitefixture.h"
+
+TEST(BinaryCells, ShowAndExportAsHexOnTheSample)
+{
+    const QString folder = tw::test::generatedSampleFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    tw::test::checkBinaryCells(folder, u"Driver={SQL Server};server=;database=ZorvaDb"_qs);
+}
