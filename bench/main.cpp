@@ -5,12 +5,12 @@
 #include "browser/servercontext.h"
 #include "objects/jumptarget.h"
 #include "objects/objectdescription.h"
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
 #include "platform/grid/gridcells.h"
-#include "platform/grid/gridmodel.h"
+#include "gui/widgets/grid/gridmodel.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "browser/gridexport.h"
 
-#include "app/errormessage.h"
+#include "session/errormessage.h"
 #include "platform/error.h"
 #include "platform/grid/gridcells.h"
 #include "platform/ui/dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/productversion.h"
+#include "session/productversion.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "browser/tablecatalogue.h"
 
-#include "app/errormessage.h"
+#include "session/errormessage.h"
 #include "browser/catalogue.h"
 #include "browser/catalogueview.h"
 #include "browser/datadictionary.h"

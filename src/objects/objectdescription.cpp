@@ -1,6 +1,6 @@
 #include "objects/objectdescription.h"
 
-#include "app/errormessage.h"
+#include "session/errormessage.h"
 #include "browser/servercontext.h"
 #include "objects/objectkinds.h"
 #include "objects/objectquery.h"

@@ -10,7 +10,7 @@
 #include "browser/tablebrowser.h"
 #include "csvreadback.h"
 #include "platform/db/connection.h"
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "platform/db/dialect.h"
 #include "support/printers.h"
 

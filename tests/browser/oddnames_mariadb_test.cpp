@@ -5,7 +5,7 @@
 #include "browser/servercontext.h"
 #include "browser/tablebrowser.h"
 #include "platform/db/connection.h"
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "platform/db/dialect.h"
 #include "support/mariadb.h"
 #include "support/printers.h"

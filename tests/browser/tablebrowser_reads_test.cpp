@@ -3,7 +3,7 @@
 #include "browser/datadictionary.h"
 #include "browser/servercontext.h"
 #include "browser/tablebrowser.h"
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "platform/db/dberror.h"
 #include "support/damagedsample.h"
 #include "support/printers.h"

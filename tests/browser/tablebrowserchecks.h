@@ -5,7 +5,7 @@
 #include "browser/datadictionary.h"
 #include "browser/servercontext.h"
 #include "browser/tablebrowser.h"
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "support/printers.h"
 
 #include <QDir>

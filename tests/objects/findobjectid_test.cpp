@@ -6,7 +6,7 @@
 #include "objects/findobjectid.h"
 #include "objects/objecttypecatalogue.h"
 #include "platform/db/connection.h"
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "platform/db/recordset.h"
 #include "support/recordingclient.h"
 #include "support/scripteddialogs.h"

@@ -1,6 +1,6 @@
 #include "lookupdatabase.h"
 
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "support/mariadb.h"
 
 namespace tw::test {

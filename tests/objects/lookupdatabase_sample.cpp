@@ -1,6 +1,6 @@
 #include "lookupdatabase.h"
 
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "support/sqlitefixture.h"
 
 namespace tw::test {

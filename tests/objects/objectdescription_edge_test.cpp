@@ -2,7 +2,7 @@
 // product's data does not have, missing views and failing queries.
 #include "browser/servercontext.h"
 #include "objects/objectdescription.h"
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "support/printers.h"
 #include "support/scripteddialogs.h"
 #include "support/sqlitefixture.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "support/printers.h"
-#include "app/mainview.h"
-#include "app/settingsstore.h"
+#include "session/mainview.h"
+#include "session/settingsstore.h"
 #include "platform/db/rowstore.h"
 
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/mainsession.h"
-#include "platform/db/connectionresolver.h"
+#include "session/mainsession.h"
+#include "platform/connectionresolver.h"
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"
 #include "support/fakes.h"

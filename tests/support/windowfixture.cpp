@@ -1,6 +1,6 @@
 #include "support/windowfixture.h"
 
-#include "platform/grid/gridview.h"
+#include "gui/widgets/grid/gridview.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainwindow.h"
+#include "gui/main/mainwindow.h"
 #include "support/sessionfixture.h"
 
 #include <memory>

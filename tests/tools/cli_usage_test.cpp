@@ -3,7 +3,7 @@
 #include "browser/catalogue.h"
 #include "clitarget.h"
 #include "platform/db/connection.h"
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "platform/db/recordset.h"
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"

@@ -1,6 +1,6 @@
 #include "clitarget.h"
 
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "support/sqlitefixture.h"
 
 #include <QDir>

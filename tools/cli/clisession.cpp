@@ -1,7 +1,7 @@
 #include "clisession.h"
 
-#include "app/commandline.h"
-#include "app/zorvaversion.h"
+#include "session/commandline.h"
+#include "session/zorvaversion.h"
 #include "cliarguments.h"
 #include "platform/system/processpriority.h"
 #include "platform/ui/dialogs.h"

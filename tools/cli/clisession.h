@@ -7,7 +7,7 @@
 #include "browser/tablebrowser.h"
 #include "browser/tablecatalogue.h"
 #include "objects/objectdescription.h"
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"
 

@@ -3,7 +3,7 @@
 #include "cliarguments.h"
 #include "clicommands.h"
 #include "clisession.h"
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "platform/system/workstationinfo.h"
 #include "stderrdialogs.h"
 

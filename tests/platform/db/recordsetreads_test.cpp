@@ -1,6 +1,6 @@
 // Reading whole results from the embedded database: binary cells as text,
 // a read cancelled part-way, and files that are no database.
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/sqlite/sqliteconnection.h"

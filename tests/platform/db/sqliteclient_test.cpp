@@ -1,6 +1,6 @@
 // The embedded database through the client: record sets, parameters, keys,
 // and what a missing, corrupt or locked file does.
-#include "platform/db/connectionresolver.h"
+#include "platform/connectionresolver.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"

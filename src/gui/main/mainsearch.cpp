@@ -1,0 +1,83 @@
+#include "gui/main/mainsearch.h"
+
+#include "gui/main/mainwindow.h"
+#include "gui/browser/findnextmatchwindow.h"
+#include "gui/browser/searchoptionsdialog.h"
+#include "gui/widgets/grid/gridview.h"
+
+#include <QApplication>
+
+namespace tw {
+
+MainSearch::MainSearch(MainWindow &window, Dialogs &dialogs)
+    : QObject(&window), m_window(window), m_dialogs(dialogs), m_search(*this, dialogs),
+      m_findNext(new FindNextMatchWindow(&window))
+{
+    connect(m_findNext, &FindNextMatchWindow::yes, this, [this] { m_search.SearchCrossTables(true); });
+}
+
+void MainSearch::start()
+{
+    start(askSearchOptions(m_dialogs, &m_window));
+}
+
+void MainSearch::start(const CrossTableSearchOptions &options)
+{
+    m_window.setQuietLoadRepeats(false, true);
+    m_search.SearchCrossTables(false, options);
+}
+
+int MainSearch::tableRowCount() const
+{
+    return m_window.gridTables()->rows();
+}
+
+void MainSearch::showTable(int row)
+{
+    m_window.gridTables()->setRow(row);
+    m_window.gridTables()->showCell(row, 1);
+    QApplication::processEvents();
+}
+
+const GridCells &MainSearch::dataGrid() const
+{
+    return *m_window.gridData();
+}
+
+void MainSearch::selectDataRow(int row)
+{
+    m_window.gridData()->setRow(row);
+}
+
+void MainSearch::showDataCell(int row, int col)
+{
+    m_window.gridData()->setRow(row);
+    m_window.gridData()->setCol(col);
+    m_window.gridData()->showCell(row, col);
+}
+
+void MainSearch::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    m_window.setQuietLoadRepeats(busy, false);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void MainSearch::showFindNext()
+{
+    const CrossTableSearchState &s = m_search.state();
+    m_findNext->showMatch({m_window.gridTables()->textMatrix(s.TableRow, 1), s.DataRow,
+                           m_window.gridData()->textMatrix(0, s.DataColumn), s.MatchCount});
+}
+
+void MainSearch::closeFindNext()
+{
+    m_findNext->close();
+}
+
+}  // namespace tw

@@ -1,0 +1,393 @@
+#include "gui/main/mainwindow.h"
+
+#include "session/mainlayout.h"
+#include "gui/widgets/splitterbar.h"
+#include "session/twips.h"
+#include "browser/gridexport.h"
+#include "platform/db/rowstore.h"
+#include "platform/error.h"
+#include "gui/widgets/grid/gridview.h"
+#include "platform/ui/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <cstdlib>
+
+namespace tw {
+
+namespace {
+
+GridView *makeGrid(QWidget *parent, const char *name)
+{
+    auto *grid = new GridView(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    return grid;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppServices services, std::function<void(int)> endProcess)
+    : m_session(std::move(services), *this), m_endProcess(std::move(endProcess))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    // Object descriptions are read while another window, a query say, is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    buildWidgets();
+    buildMenus();
+    statusBar();
+    resize(px(mainlayout::InitialWidth), px(mainlayout::InitialHeight));
+    m_lblLoadNote = new QLabel(statusBar());
+    m_lblLoadNote->setObjectName(QStringLiteral("lblLoadNote"));
+    m_lblLoadNote->hide();
+    statusBar()->addWidget(m_lblLoadNote, 1);
+    m_session.tableBrowser().setProgress([this](qint64 rows) { return reportLoadProgress(rows); });
+}
+
+MainWindow::~MainWindow() = default;
+
+double MainWindow::dpi() const
+{
+    const QScreen *s = screen();
+    return s ? s->logicalDotsPerInchY() : 96.0;
+}
+
+int MainWindow::px(int twips) const
+{
+    return twipsToPixels(twips, dpi());
+}
+
+void MainWindow::buildWidgets()
+{
+    auto *client = new QWidget;
+    setCentralWidget(client);
+    m_gridTables = makeGrid(client, "gridTables");
+    m_gridColumns = makeGrid(client, "gridColumns");
+    m_gridData = makeGrid(client, "gridData");
+    // The one-column lists fill their width.
+    m_gridTables->setStretchLastColumn(true);
+    m_gridColumns->setStretchLastColumn(true);
+
+    m_tabInfo = new QTabWidget(client);
+    m_tabInfo->setObjectName(QStringLiteral("tabInfo"));
+    m_txtTableInfo = new QTextEdit;
+    m_txtTableInfo->setObjectName(QStringLiteral("txtTableInfo"));
+    m_txtColumnInfo = new QTextEdit;
+    m_txtColumnInfo->setObjectName(QStringLiteral("txtColumnInfo"));
+    for (QTextEdit *pane : {m_txtTableInfo, m_txtColumnInfo}) {
+        pane->setReadOnly(true);
+        pane->setAcceptRichText(false);
+    }
+    m_tabInfo->addTab(m_txtTableInfo, QStringLiteral("Table Info"));
+    m_tabInfo->addTab(m_txtColumnInfo, QStringLiteral("Column Info"));
+
+    m_cmdBack = new QPushButton(QStringLiteral("<< Back"), client);
+    m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
+    m_cmdBack->setEnabled(false);
+    m_lblRows = new QLabel(QStringLiteral("Rows in table:"), client);
+    m_lblRows->setObjectName(QStringLiteral("lblRows"));
+    m_txtRows = new QLineEdit(QStringLiteral("0"), client);
+    m_txtRows->setObjectName(QStringLiteral("txtRows"));
+    m_txtRows->setReadOnly(true);
+
+    m_splitter = new SplitterBar(client);
+    connect(m_splitter, &SplitterBar::dragged, this,
+            [this](int y) { dragSplitterBy(int(pixelsToTwips(y, dpi()))); });
+
+    connect(m_gridTables, &GridView::rowColChange, this, [this] {
+        if (m_gridTables->row() != m_loadedTableRow)
+            loadTableView();
+    });
+    connect(m_gridColumns, &GridView::rowColChange, this, [this] { gridColumnsRowChanged(); });
+    connect(m_gridData, &GridView::mouseMove, this, [this] { griddata_MouseMove(); });
+    connect(m_gridData, &GridView::mouseDown, this, [this](int button, int, int, int) {
+        if (button == 2)
+            showGridDataPopup();
+    });
+    connect(m_gridData, &GridView::afterMoveColumn, this, [this](int, int position) {
+        m_gridData->setFrozenCols(frozenCountAfterMove(m_gridData->frozenCols(), position));
+    });
+    connect(m_gridData, &GridView::afterMoveRow, this, [this](int, int position) {
+        m_gridData->setFrozenRows(frozenCountAfterMove(m_gridData->frozenRows(), position));
+    });
+    connect(m_gridData, &GridView::afterSort, this, [this] { m_gridData->setFrozenRows(0); });
+    connect(m_cmdBack, &QPushButton::clicked, this, &MainWindow::cmdBack_Click);
+    connect(m_gridData, &GridView::cellDoubleClicked, this, &MainWindow::viewCell);
+}
+
+void MainWindow::buildMenus()
+{
+    auto addAction = [this](QMenu *menu, const QString &text, const char *name, bool checkable = false) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(checkable);
+        return a;
+    };
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction *entire = addAction(file, QString::fromUtf16(exportmenu::EntireGrid), "mnuExportEntireGrid");
+    entire->setShortcut(Qt::Key_F8);
+    connect(entire, &QAction::triggered, this, &MainWindow::exportEntireGrid);
+    QAction *visible = addAction(file, QString::fromUtf16(exportmenu::MainVisibleRows), "mnuExportVisibleRows");
+    visible->setShortcut(Qt::Key_F9);
+    connect(visible, &QAction::triggered, this, &MainWindow::exportVisibleRows);
+    file->addSeparator();
+    connect(addAction(file, QStringLiteral("Exit"), "mnuExit"), &QAction::triggered, this,
+            [this] { m_session.ExitProgram(); });
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction *refresh = addAction(view, QStringLiteral("Refresh"), "mnuRefresh");
+    refresh->setShortcut(Qt::Key_F5);
+    connect(refresh, &QAction::triggered, this, &MainWindow::mnuRefresh_Click);
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
+    m_mnuShowZorvaDb = addAction(options, QStringLiteral("Show ZorvaDB Table"), "mnuShowZorvaDB", true);
+    m_mnuShowPellmarDb = addAction(options, QStringLiteral("Show PellmarDB table"), "mnuShowPellmarDB", true);
+    m_mnuDatabaseSeparator = options->addSeparator();
+    m_mnuUseTables = addAction(options, QStringLiteral("Use Tables"), "mnuUseTables", true);
+    m_mnuUseViews = addAction(options, QStringLiteral("Use Views"), "mnuUseViews", true);
+    options->addSeparator();
+    m_mnuLockAlias = addAction(options, QStringLiteral("Lock alias column to left"), "mnuLockAlias", true);
+    m_mnuLockObjectId = addAction(options, QStringLiteral("Lock unique ID column to left"), "mnuLockObjectID", true);
+    options->addSeparator();
+    m_mnuAlwaysOnTop = addAction(options, QStringLiteral("Always on top"), "mnuAlwaysOnTop", true);
+    buildReferenceMenus(file, options);
+
+    // Check marks are the session's to set: a click asks it, and showMenus()
+    // puts the marks where the session says.
+    connect(m_mnuShowZorvaDb, &QAction::triggered, this, [this] {
+        showMenus(m_session.menus());
+        m_session.switchDatabase(true);
+    });
+    connect(m_mnuShowPellmarDb, &QAction::triggered, this, [this] {
+        showMenus(m_session.menus());
+        m_session.switchDatabase(false);
+    });
+    connect(m_mnuUseTables, &QAction::triggered, this, [this] { m_session.flipTablesOrViews(); });
+    connect(m_mnuUseViews, &QAction::triggered, this, [this] { m_session.flipTablesOrViews(); });
+    connect(m_mnuLockAlias, &QAction::triggered, this,
+            [this] { m_session.setLockAlias(!m_session.menus().lockAlias); });
+    connect(m_mnuLockObjectId, &QAction::triggered, this,
+            [this] { m_session.setLockObjectId(!m_session.menus().lockObjectId); });
+    connect(m_mnuAlwaysOnTop, &QAction::toggled, this, [this](bool on) {
+        // Changing the flag re-creates the native window; keep it where it is.
+        const QRect frame = frameGeometry();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        move(frame.topLeft());
+        show();
+    });
+
+    m_gridDataPopup = new QMenu(this);
+    m_gridDataPopup->setObjectName(QStringLiteral("mnuGridDataPopup"));
+    connect(addAction(m_gridDataPopup, QStringLiteral("Copy"), "mnuCopy"), &QAction::triggered, this,
+            &MainWindow::copySelection);
+    connect(addAction(m_gridDataPopup, tr("View cell"), "mnuViewCell"), &QAction::triggered, this,
+            [this] { viewCell(m_gridData->row(), m_gridData->col()); });
+    m_mnuJump = addAction(m_gridDataPopup, QStringLiteral("Jump to this object"), "mnuJump");
+    connect(m_mnuJump, &QAction::triggered, this, &MainWindow::mnuJump_Click);
+    m_gridDataPopup->addSeparator();
+    connect(addAction(m_gridDataPopup, QString::fromUtf16(exportmenu::EntireGrid), "mnuPopupExportEntireGrid"),
+            &QAction::triggered, this, &MainWindow::exportEntireGrid);
+    connect(addAction(m_gridDataPopup, QString::fromUtf16(exportmenu::PopupVisibleRows),
+                      "mnuPopupExportVisibleRows"),
+            &QAction::triggered, this, &MainWindow::exportVisibleRows);
+}
+
+QAction *MainWindow::action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName);
+}
+
+void MainWindow::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void MainWindow::showMenus(const MainMenus &menus)
+{
+    m_mnuUseTables->setChecked(menus.useTablesChecked);
+    m_mnuUseViews->setChecked(menus.useViewsChecked);
+    m_mnuUseViews->setEnabled(menus.useViewsEnabled);
+    m_mnuShowZorvaDb->setChecked(menus.showZorvaDbChecked);
+    m_mnuShowPellmarDb->setChecked(menus.showPellmarDbChecked);
+    m_mnuShowZorvaDb->setVisible(menus.databaseChoiceVisible);
+    m_mnuShowPellmarDb->setVisible(menus.databaseChoiceVisible);
+    m_mnuDatabaseSeparator->setVisible(menus.databaseChoiceVisible);
+    m_mnuLockAlias->setChecked(menus.lockAlias);
+    m_mnuLockObjectId->setChecked(menus.lockObjectId);
+    m_mnuShowObjectId->setChecked(menus.showObjectId);
+}
+
+void MainWindow::enableDataGridSortingAndMoving()
+{
+    m_gridData->setUserSortingAndMoving(true);
+}
+
+WindowGeometry MainWindow::geometry() const
+{
+    const double d = dpi();
+    const QRect frame = frameGeometry();
+    return {pixelsToTwips(frame.x(), d), pixelsToTwips(frame.y(), d), pixelsToTwips(frame.width(), d),
+            pixelsToTwips(frame.height(), d), float(m_splitterTop)};
+}
+
+void MainWindow::setGeometry(const WindowGeometry &g)
+{
+    m_splitterTop = int(g.splitterTop);
+    move(px(int(g.left)), px(int(g.top)));
+    // The stored size is the outer one, as geometry() reports it. The frame
+    // is known only once the window manager has framed the window, so the
+    // size is applied again when it becomes known.
+    m_wantedOuterSize = QSize(px(int(g.width)), px(int(g.height)));
+    m_appliedFrame = QSize(-1, -1);
+    applyWantedOuterSize();
+    relayout();
+}
+
+QSize MainWindow::frameExtent() const
+{
+    return frameGeometry().size() - size();
+}
+
+void MainWindow::applyWantedOuterSize()
+{
+    if (!m_wantedOuterSize.isValid() || frameExtent() == m_appliedFrame)
+        return;
+    m_appliedFrame = frameExtent();
+    // Once a real frame has been allowed for, later size changes are the user's.
+    const QSize wanted = m_wantedOuterSize;
+    if (!m_appliedFrame.isEmpty())
+        m_wantedOuterSize = QSize();
+    resize(wanted - m_appliedFrame);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    applyWantedOuterSize();
+    relayout();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    applyWantedOuterSize();
+}
+
+void MainWindow::relayout()
+{
+    if (isMinimized())
+        return;
+    const double d = dpi();
+    const QRect frame = frameGeometry();
+    const int width = int(pixelsToTwips(frame.width(), d));
+    const int height = int(pixelsToTwips(frame.height(), d));
+    const QSize client = centralWidget()->size();
+    const WindowChrome chrome{int(pixelsToTwips(frame.width() - client.width(), d)),
+                              int(pixelsToTwips(frame.height() - client.height(), d))};
+    const MainLayout l = layoutMainWindow(width, height, m_splitterTop, chrome);
+    m_splitterTop = l.splitterTop;
+    QSize grow(0, 0);
+    if (l.windowWidth > width || l.windowHeight > height) {
+        // Too small: spring back to the least size; the children are placed
+        // for that size already.
+        grow = QSize(px(l.windowWidth) - px(width), px(l.windowHeight) - px(height)).expandedTo(QSize(0, 0));
+        if (grow != QSize(0, 0)) {
+            const QSize before = size();
+            resize(size() + grow);
+            // A shown window has been laid out again by the resize itself.
+            if (isVisible() && size() != before)
+                return;
+        }
+    }
+    // Rounding twips to pixels must not push a widget past the client area.
+    const QSize area = centralWidget()->size() + grow;
+    auto place = [this, area](QWidget *w, const TwipsRect &r) {
+        const int left = px(r.left);
+        const int top = px(r.top);
+        const int width = std::min(px(r.width), area.width() - left);
+        const int height = std::min(px(r.height), area.height() - top);
+        w->setGeometry(left, top, std::max(1, width), std::max(1, height));
+    };
+    place(m_gridTables, l.gridTables);
+    place(m_gridColumns, l.gridColumns);
+    place(m_tabInfo, l.tabInfo);
+    place(m_cmdBack, l.cmdBack);
+    // The label takes the width its text needs and ends just before the box.
+    const int labelWidth = m_lblRows->sizeHint().width();
+    const int afterBack = px(l.cmdBack.left + l.cmdBack.width) + 4;
+    m_lblRows->setGeometry(std::max(afterBack, px(l.txtRows.left) - labelWidth - 4), px(l.lblRows.top),
+                           labelWidth, m_lblRows->sizeHint().height());
+    place(m_txtRows, l.txtRows);
+    place(m_splitter, l.splitter);
+    place(m_gridData, l.gridData);
+}
+
+void MainWindow::dragSplitterBy(int pointerY)
+{
+    const int height = int(pixelsToTwips(frameGeometry().height(), dpi()));
+    const int top = dragSplitter(m_splitterTop, pointerY, height);
+    if (top != m_splitterTop) {
+        m_splitterTop = top;
+        relayout();
+    }
+}
+
+bool MainWindow::isMinimized() const
+{
+    return QMainWindow::isMinimized();
+}
+
+void MainWindow::endProcess(int exitCode)
+{
+    m_exiting = true;
+    if (m_endProcess)
+        m_endProcess(exitCode);
+    else
+        std::exit(exitCode);
+}
+
+void MainWindow::bindTableList(std::shared_ptr<const db::RowStore> rows)
+{
+    m_loadedTableRow = -1;
+    m_gridTables->bind(std::move(rows));
+    m_gridTables->autoSize();
+}
+
+void MainWindow::setCurrentTableRow(int row)
+{
+    if (row < 1 || row >= m_gridTables->rows())
+        throw Error(381, QStringLiteral("Invalid Row value"));
+    m_gridTables->setRow(row);
+}
+
+void MainWindow::setupTooltip()
+{
+    m_gridData->setToolTipText(QString());
+}
+
+QString MainWindow::currentTableName() const
+{
+    return m_gridTables->row() >= 1 ? m_gridTables->textMatrix(m_gridTables->row(), 1) : QString();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    // The close box behaves exactly like File, Exit.
+    event->ignore();
+    m_session.ExitProgram();
+}
+
+}  // namespace tw

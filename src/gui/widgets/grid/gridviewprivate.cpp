@@ -1,0 +1,445 @@
+#include "gui/widgets/grid/gridviewprivate.h"
+
+#include "gui/widgets/grid/griddelegate.h"
+#include "gui/widgets/grid/gridheader.h"
+#include "gui/widgets/grid/gridmodel.h"
+#include "gui/widgets/grid/gridtable.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+
+namespace tw {
+
+using namespace gridview;
+
+namespace {
+
+int buttonCode(Qt::MouseButtons buttons)
+{
+    int code = 0;
+    if (buttons & Qt::LeftButton)
+        code |= 1;
+    if (buttons & Qt::RightButton)
+        code |= 2;
+    if (buttons & Qt::MiddleButton)
+        code |= 4;
+    return code;
+}
+
+int shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+}  // namespace
+
+void GridView::Private::setUp()
+{
+    model = new GridModel(q);
+    body = new GridTable(q);
+    body->setObjectName(QStringLiteral("gridBody"));
+    left = new GridTable(body);
+    left->setObjectName(QStringLiteral("gridFrozenCols"));
+    top = new GridTable(body);
+    top->setObjectName(QStringLiteral("gridFrozenRows"));
+    corner = new GridTable(body);
+    corner->setObjectName(QStringLiteral("gridFrozenCorner"));
+
+    q->setFocusProxy(body);
+    auto *layout = new QVBoxLayout(q);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(body);
+
+    for (GridTable *view : views())
+        view->setModel(model);
+    for (GridTable *view : views())
+        setUpView(view);
+    for (GridTable *pane : {left, top, corner}) {
+        QItemSelectionModel *own = pane->selectionModel();
+        pane->setSelectionModel(body->selectionModel());
+        delete own;
+        pane->setFrameShape(QFrame::NoFrame);
+        pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        pane->setAutoScroll(false);
+        pane->scrollHook = [](const QModelIndex &) {};  // panes scroll only with the body
+        pane->wheelTarget = body->viewport();
+        pane->setFocusProxy(body);
+        pane->hide();
+    }
+    left->verticalHeader()->hide();
+    top->horizontalHeader()->hide();
+    corner->verticalHeader()->hide();
+    corner->horizontalHeader()->hide();
+
+    body->scrollHook = [this](const QModelIndex &index) {
+        if (index.isValid())
+            scrollInto(index.row() + 1, index.column() + 1);
+    };
+    body->geometriesHook = [this] { layoutPanes(); };
+
+    QScrollBar *bodyV = body->verticalScrollBar();
+    QScrollBar *bodyH = body->horizontalScrollBar();
+    QScrollBar *leftV = left->verticalScrollBar();
+    QScrollBar *topH = top->horizontalScrollBar();
+    connect(bodyV, &QScrollBar::valueChanged, leftV, &QScrollBar::setValue);
+    connect(leftV, &QScrollBar::valueChanged, bodyV, &QScrollBar::setValue);
+    connect(bodyH, &QScrollBar::valueChanged, topH, &QScrollBar::setValue);
+    connect(topH, &QScrollBar::valueChanged, bodyH, &QScrollBar::setValue);
+    // A pane may learn its range after the body has scrolled.
+    connect(leftV, &QScrollBar::rangeChanged, this, [=] { leftV->setValue(bodyV->value()); });
+    connect(topH, &QScrollBar::rangeChanged, this, [=] { topH->setValue(bodyH->value()); });
+
+    connect(body->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!quiet)
+            Q_EMIT q->rowColChange();
+    });
+    connect(model, &GridModel::cellEdited, this,
+            [this](int row, int column) { Q_EMIT q->afterEdit(row + 1, column + 1); });
+}
+
+void GridView::Private::setUpView(GridTable *view)
+{
+    const int rowHeight = view->fontMetrics().height() + 6;
+    GridHeader *rows = view->rowHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);  // never sized to contents: a million rows
+    rows->setMinimumSectionSize(rowHeight);
+    rows->setDefaultSectionSize(rowHeight);
+    rows->setThickness(rowHeaderWidth);
+    rows->setSectionsClickable(true);
+    GridHeader *cols = view->columnHeader();
+    cols->setThickness(view->fontMetrics().height() + 8);
+    cols->setDefaultSectionSize(DefaultColumnWidth);
+    cols->setSectionResizeMode(QHeaderView::Interactive);
+    cols->setStretchLastSection(false);
+    cols->setHighlightSections(false);
+    rows->setHighlightSections(false);
+    // One delegate per view: a shared one would hand every view the others' editors.
+    view->setItemDelegate(new GridDelegate(fill, view));
+    view->setWordWrap(false);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->copyHook = [this] { q->copySelection(); };
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            Q_EMIT q->cellDoubleClicked(index.row() + 1, index.column() + 1);
+    });
+    view->allowEdit = [this](const QModelIndex &index) {
+        bool cancel = false;
+        Q_EMIT q->beforeEdit(index.row() + 1, index.column() + 1, &cancel);
+        return !cancel;
+    };
+
+    for (QWidget *w : {view->viewport(), cols->viewport(), rows->viewport()}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    watched.insert(view->viewport(), {view, Part::Cells});
+    watched.insert(cols->viewport(), {view, Part::ColumnHeader});
+    watched.insert(rows->viewport(), {view, Part::RowHeader});
+
+    connect(cols, &QHeaderView::sectionMoved, this,
+            [this, cols](int, int from, int to) { userMoved(cols, from, to); });
+    connect(rows, &QHeaderView::sectionMoved, this,
+            [this, rows](int, int from, int to) { userMoved(rows, from, to); });
+    connect(cols, &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { userResized(section, size); });
+    connect(cols, &QHeaderView::sectionClicked, this, [this](int section) { headerClicked(section); });
+}
+
+// Widths, hidden flags and frozen sections of every view, from the grid's
+// own record; the headers never keep a visual order of their own.
+void GridView::Private::applyLayout()
+{
+    applying = true;
+    const int cols = dataCols();
+    const int kc = frozenColsShown();
+    const int kr = frozenRowsShown();
+    columns.resize(std::size_t(cols));
+    for (GridTable *view : views()) {
+        GridHeader *header = view->columnHeader();
+        const bool frozenPart = view == left || view == corner;
+        for (int c = 0; c < cols; ++c) {
+            if (header->visualIndex(c) != c)
+                header->moveSection(header->visualIndex(c), c);
+            const ColumnMeta &meta = columns[std::size_t(c)];
+            const bool hide = meta.hidden || (!frozenPart && c < kc);
+            const bool stretched = stretchLast && view == body && c == cols - 1;
+            if (!hide && !stretched && header->sectionSize(c) != columnWidth(c))
+                header->resizeSection(c, columnWidth(c));
+            if (header->isSectionHidden(c) != hide)
+                header->setSectionHidden(c, hide);
+        }
+        if (view == body || view == left) {
+            GridHeader *rows = view->rowHeader();
+            for (int r = 0; r < std::max(kr, hiddenRowsApplied); ++r) {
+                const bool hide = r < kr;
+                if (r < dataRows() && rows->isSectionHidden(r) != hide)
+                    rows->setSectionHidden(r, hide);
+            }
+        }
+    }
+    hiddenRowsApplied = kr;
+    applying = false;
+    showIndicator();
+    body->relayout();
+}
+
+void GridView::Private::layoutPanes()
+{
+    if (layingOut)
+        return;
+    layingOut = true;
+    const int kc = frozenColsShown();
+    const int kr = frozenRowsShown();
+    int fw = 0;
+    for (int c = 0; c < kc; ++c)
+        if (!columns[std::size_t(c)].hidden)
+            fw += columnWidth(c);
+    const int fh = kr * body->rowHeader()->defaultSectionSize();
+    bool changed = false;
+    auto setExtra = [&](GridHeader *header, int extra) {
+        if (header->extra() != extra) {
+            header->setExtra(extra);
+            changed = true;
+        }
+    };
+    setExtra(body->rowHeader(), fw);
+    setExtra(body->columnHeader(), fh);
+    setExtra(left->columnHeader(), fh);
+    setExtra(top->rowHeader(), fw);
+    if (changed) {
+        body->relayout();
+        left->relayout();
+        top->relayout();
+    }
+
+    const int f = body->frameWidth();
+    const int vhw = body->rowHeader()->thickness();  // 0 while the row-header column is hidden
+    const int hh = body->columnHeader()->thickness();
+    const QRect vg = body->viewport()->geometry();
+    left->setVisible(fw > 0);
+    top->setVisible(fh > 0);
+    corner->setVisible(fw > 0 && fh > 0);
+    if (fw > 0) {
+        left->setGeometry(f + vhw, f, fw, hh + fh + vg.height());
+        left->raise();
+    }
+    if (fh > 0) {
+        top->setGeometry(f, f + hh, vhw + fw + vg.width(), fh);
+        top->raise();
+    }
+    if (fw > 0 && fh > 0) {
+        corner->setGeometry(f + vhw, f + hh, fw, fh);
+        corner->raise();
+    }
+    left->verticalScrollBar()->setValue(body->verticalScrollBar()->value());
+    top->horizontalScrollBar()->setValue(body->horizontalScrollBar()->value());
+    stretchLastColumn();
+    layingOut = false;
+}
+
+void GridView::Private::stretchLastColumn()
+{
+    // While a model reset is under way the column record may lag behind.
+    const int last = dataCols() - 1;
+    if (!stretchLast || last < 0 || int(columns.size()) != dataCols() || columns[std::size_t(last)].hidden)
+        return;
+    int others = 0;
+    for (int c = 0; c < last; ++c)
+        if (!columns[std::size_t(c)].hidden)
+            others += columnWidth(c);
+    const int width = std::max(columnWidth(last), body->viewport()->width() - others);
+    GridHeader *header = body->columnHeader();
+    if (header->sectionSize(last) != width) {
+        applying = true;
+        header->resizeSection(last, width);
+        applying = false;
+    }
+}
+
+// Runs a change of the data's order, keeping the current cell on its data
+// and the scroll position where it was. The change resets the model, which
+// is what keeps every view's headers free of an order of their own.
+void GridView::Private::reorder(const std::function<void()> &change)
+{
+    QItemSelectionModel *selection = body->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    const int storedRow = current.isValid() ? model->storedRowOf(current.row()) : -1;
+    const int storedCol = current.isValid() ? model->storedColumnOf(current.column()) : -1;
+    const int v = body->verticalScrollBar()->value();
+    const int h = body->horizontalScrollBar()->value();
+    change();
+    applyLayout();
+    if (storedRow >= 0) {
+        // The user did not pick another cell, so no row change is raised.
+        quiet = true;
+        selection->setCurrentIndex(model->index(model->rowOfStored(storedRow), model->columnOfStored(storedCol)),
+                                   QItemSelectionModel::ClearAndSelect);
+        quiet = false;
+    }
+    body->verticalScrollBar()->setValue(v);
+    body->horizontalScrollBar()->setValue(h);
+}
+
+void GridView::Private::userMoved(GridHeader *header, int fromVisual, int toVisual)
+{
+    if (applying)
+        return;
+    {
+        const QSignalBlocker block(header);
+        header->moveSection(toVisual, fromVisual);
+    }
+    if (header->orientation() == Qt::Horizontal)
+        q->moveColumn(fromVisual + 1, toVisual + 1);
+    else
+        q->moveRow(fromVisual + 1, toVisual + 1);
+    if (header->orientation() == Qt::Horizontal)
+        Q_EMIT q->afterMoveColumn(fromVisual + 1, toVisual + 1);
+    else
+        Q_EMIT q->afterMoveRow(fromVisual + 1, toVisual + 1);
+}
+
+void GridView::Private::userResized(int section, int size)
+{
+    if (applying || section < 0 || section >= int(columns.size()) || size <= 0)
+        return;
+    columns[std::size_t(section)].width = size;
+    applyLayout();
+}
+
+void GridView::Private::headerClicked(int section)
+{
+    if (!sortMove || section < 0 || section >= dataCols())
+        return;
+    const Qt::SortOrder order = section == sortColumn && sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                          : Qt::AscendingOrder;
+    q->sort(section + 1, order);
+    Q_EMIT q->afterSort();
+}
+
+void GridView::Private::showIndicator()
+{
+    sortColumn = -1;
+    if (sortStoredColumn >= 0)
+        for (int c = 0; c < dataCols(); ++c)
+            if (model->storedColumnOf(c) == sortStoredColumn)
+                sortColumn = c;
+    for (GridTable *view : views()) {
+        QHeaderView *header = view->horizontalHeader();
+        const QSignalBlocker block(header);
+        header->setSortIndicatorShown(sortMove && sortColumn >= 0);
+        header->setSortIndicator(sortColumn, sortOrder);
+    }
+}
+
+void GridView::Private::scrollInto(int row, int col)
+{
+    body->relayout();
+    if (row > frozenRowsShown() && row <= dataRows()) {
+        QHeaderView *rows = body->verticalHeader();
+        QScrollBar *bar = body->verticalScrollBar();
+        const int pos = rows->sectionPosition(row - 1);
+        const int size = rows->sectionSize(row - 1);
+        const int height = body->viewport()->height();
+        if (pos < bar->value())
+            bar->setValue(pos);
+        else if (pos + size > bar->value() + height)
+            bar->setValue(pos + size - height);
+    }
+    if (col > frozenColsShown() && col <= dataCols() && !columns[std::size_t(col - 1)].hidden) {
+        QHeaderView *cols = body->horizontalHeader();
+        QScrollBar *bar = body->horizontalScrollBar();
+        const int pos = cols->sectionPosition(col - 1);
+        const int size = cols->sectionSize(col - 1);
+        const int width = body->viewport()->width();
+        if (pos < bar->value() || size > width)
+            bar->setValue(pos);
+        else if (pos + size > bar->value() + width)
+            bar->setValue(pos + size - width);
+    }
+}
+
+void GridView::Private::track(const Watched &w, QPoint pos)
+{
+    switch (w.part) {
+    case Part::Cells: {
+        const int r = w.view->rowAt(pos.y());
+        const int c = w.view->columnAt(pos.x());
+        mouseRow = r < 0 ? -1 : r + 1;
+        mouseCol = c < 0 ? -1 : c + 1;
+        break;
+    }
+    case Part::ColumnHeader: {
+        const int c = w.view->horizontalHeader()->logicalIndexAt(pos.x());
+        mouseRow = 0;
+        mouseCol = c < 0 ? -1 : c + 1;
+        break;
+    }
+    case Part::RowHeader: {
+        const int r = w.view->verticalHeader()->logicalIndexAt(pos.y());
+        mouseRow = r < 0 ? -1 : r + 1;
+        mouseCol = 0;
+        break;
+    }
+    }
+}
+
+bool GridView::Private::eventFilter(QObject *object, QEvent *event)
+{
+    const auto it = watched.constFind(object);
+    if (it == watched.constEnd())
+        return false;
+    auto *widget = static_cast<QWidget *>(object);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint pos = mouse->position().toPoint();
+        track(*it, pos);
+        const QPoint at = widget->mapTo(q, pos);
+        const int shift = shiftCode(mouse->modifiers());
+        if (event->type() == QEvent::MouseMove)
+            Q_EMIT q->mouseMove(buttonCode(mouse->buttons()), shift, at.x(), at.y());
+        else if (event->type() == QEvent::MouseButtonPress)
+            Q_EMIT q->mouseDown(buttonCode(mouse->button()), shift, at.x(), at.y());
+        else
+            Q_EMIT q->mouseUp(buttonCode(mouse->button()), shift, at.x(), at.y());
+        break;
+    }
+    case QEvent::Leave:
+        mouseRow = -1;
+        mouseCol = -1;
+        break;
+    case QEvent::ToolTip: {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (tipText.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tipText, widget);
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+}  // namespace tw

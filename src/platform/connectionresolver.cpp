@@ -1,0 +1,106 @@
+#include "platform/connectionresolver.h"
+
+#include "platform/db/connectionstring.h"
+#include "platform/db/dberror.h"
+#include "platform/odbc/odbcconnection.h"
+#include "platform/odbc/sqlserverodbc.h"
+#include "platform/sqlite/sqliteconnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tw::db {
+
+namespace {
+
+DbKind kindOfDriver(const QString &driver)
+{
+    if (driver.contains(u"mariadb", Qt::CaseInsensitive) || driver.contains(u"mysql", Qt::CaseInsensitive))
+        return DbKind::MariaDb;
+    return DbKind::SqlServer;
+}
+
+// The sample's database files are named after their databases; the product
+// spells the names with varying capitals (PellmarDb, PellmarDB).
+QString sampleFile(const QString &folder, const QString &database)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+        if (name.chopped(7).compare(database, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return dir.filePath(database + u".sqlite");
+}
+
+}  // namespace
+
+QString sampleFolderProblem(const QString &sampleFolder)
+{
+    if (sampleFolder.isEmpty() || QFileInfo(sampleFolder).isDir())
+        return {};
+    return u"The sample folder " + sampleFolder + u" does not exist.";
+}
+
+ConnectionResolver::ConnectionResolver(Options options) : m_options(std::move(options)) {}
+
+bool ConnectionResolver::isLocalServer(const QString &server) const
+{
+    const QString host = server.section(u'\\', 0, 0).section(u',', 0, 0).trimmed();
+    static const QStringList localNames{u"."_qs, u"(local)"_qs, u"localhost"_qs, u"127.0.0.1"_qs};
+    return host.isEmpty() || localNames.contains(host, Qt::CaseInsensitive)
+           || (!m_options.computerName.isEmpty()
+               && host.compare(m_options.computerName, Qt::CaseInsensitive) == 0);
+}
+
+ConnectionTarget ConnectionResolver::resolve(const QString &connectionString) const
+{
+    const ConnectionString cs = ConnectionString::parse(connectionString);
+    const QString driver = cs.value(u"Driver");
+    ConnectionTarget target;
+    target.database = cs.value(u"Database");
+    if (driver.compare(u"SQL Server", Qt::CaseInsensitive) == 0) {
+        const QString server = cs.value(u"Server");
+        if (!m_options.sampleFolder.isEmpty() && isLocalServer(server)) {
+            target.via = ConnectionTarget::Via::SampleFile;
+            target.kind = DbKind::Sqlite;
+            target.file = sampleFile(m_options.sampleFolder, target.database);
+            return target;
+        }
+        target.kind = DbKind::SqlServer;
+        target.odbcString = sqlServerOdbcString(server, target.database, m_options.ssrpPort);
+        return target;
+    }
+    target.kind = kindOfDriver(driver);
+    target.odbcString = connectionString;
+    return target;
+}
+
+std::shared_ptr<Connection> ConnectionResolver::connect(const QString &connectionString)
+{
+    if (auto it = m_pool.constFind(connectionString); it != m_pool.constEnd())
+        return *it;
+    if (connectionString.trimmed().isEmpty())
+        throw DbError(errc::GeneralFailure, QStringLiteral("The connection string is empty."));
+    const ConnectionTarget target = resolve(connectionString);
+    std::shared_ptr<Connection> connection;
+    if (target.via == ConnectionTarget::Via::SampleFile)
+        connection = std::make_shared<SqliteConnection>(target.file, target.database);
+    else
+        connection = openOdbc(target.odbcString, target.kind);
+    m_pool.insert(connectionString, connection);
+    return connection;
+}
+
+QString ConnectionResolver::describeTarget(const QString &connectionString) const
+{
+    const ConnectionTarget target = resolve(connectionString);
+    if (target.via == ConnectionTarget::Via::SampleFile)
+        return u"database file=" + target.file;
+    return DbClient::describeTarget(connectionString);
+}
+
+void ConnectionResolver::discard(const QString &connectionString)
+{
+    m_pool.remove(connectionString);
+}
+
+}  // namespace tw::db

@@ -1,0 +1,195 @@
+#include "session/mainsession.h"
+
+#include "session/commandline.h"
+#include "session/settingsstore.h"
+#include "session/zorvaversion.h"
+#include "platform/db/dbclient.h"
+#include "platform/error.h"
+#include "platform/system/processpriority.h"
+#include "platform/ui/dialogs.h"
+
+#include <functional>
+
+namespace tw {
+
+namespace fmt = settingsformat;
+
+MainSession::MainSession(AppServices services, MainView &view)
+    : m_services(std::move(services)), m_view(view),
+      m_browser(m_context, m_services.client, m_dictionary),
+      m_catalogue(m_context, m_services.client, m_dictionary, m_browser, m_services.dialogs, view,
+                  m_services.programFolder),
+      m_lookup(m_context, m_services.client, m_services.dialogs)
+{
+}
+
+QString MainSession::caption(const ServerContext &context)
+{
+    QString caption = QStringLiteral("Halvex Zorva Tramwick");
+    if (!context.RemoteServerName.isEmpty())
+        caption += u" - " + context.RemoteServerName;
+    return caption;
+}
+
+void MainSession::syncMenus()
+{
+    m_menus.useTablesChecked = m_context.UseTables;
+    m_menus.useViewsChecked = !m_context.UseTables;
+    m_menus.showZorvaDbChecked = m_context.ShowZorvaDb;
+    m_menus.showPellmarDbChecked = !m_context.ShowZorvaDb;
+    m_view.showMenus(m_menus);
+}
+
+bool MainSession::runStartup()
+{
+    m_view.setCaption(caption(m_context));
+    SetProcessPriority(PriorityClass::BelowNormal);
+    // A sample folder that is not there holds neither the databases nor the
+    // registry: that is the one thing to say, not the version refusal it
+    // would lead to.
+    if (const QString reason = m_services.client.unavailableReason(); !reason.isEmpty()) {
+        m_services.dialogs.warning(reason, QString());
+        m_view.endProcess(1);
+        return false;
+    }
+    m_context.ProductVersion = getVersion(m_services.registry, m_services.dialogs);
+    if (!bIsVersionGreaterThanOrEqualTo(m_context.ProductVersion, 3, 1, 1, 0)) {
+        m_services.dialogs.warning(QStringLiteral("This tool only runs on Zorva 3.1(1) servers or higher"),
+                                   QString());
+        m_view.endProcess(0);
+        return false;
+    }
+    if (m_context.ProductVersion.Major >= 4) {
+        m_menus.useViewsEnabled = true;
+        m_context.UseTables = false;
+    } else {
+        m_menus.useViewsEnabled = false;
+    }
+    LoadMainSettings();
+
+    const CommandLine commandLine = parseCommandLine(m_services.argumentText);
+    m_menus.databaseChoiceVisible = commandLine.pellmar;
+    if (!commandLine.pellmar)
+        m_context.ShowZorvaDb = true;
+
+    m_menus.configurationTreeVisible = bIsVersionGreaterThanOrEqualTo(m_context.ProductVersion, 4, 0, 3, 100);
+    m_view.enableDataGridSortingAndMoving();
+
+    if (!m_context.ConnectionString.isEmpty()) {
+        m_menus.registryTreeEnabled = false;
+    } else {
+        m_context.ServerName = m_services.computerName;
+        m_context.ConnectionString =
+            composeLocalConnectionString(m_context.ShowZorvaDb, m_context.ServerName, commandLine.instanceName);
+        m_menus.registryTreeEnabled = true;
+    }
+    syncMenus();
+    m_catalogue.InitalizeDB();
+    // The database may have fallen back to the primary one.
+    syncMenus();
+    return true;
+}
+
+void MainSession::LoadMainSettings()
+{
+    SettingsStore &store = m_services.settings;
+    auto read = [&](const QString &section, const QString &key, const QString &def) {
+        return store.read(fmt::Application, section, key, def);
+    };
+    WindowGeometry g = m_view.geometry();
+    // Keys apply in order; a stored number that does not read as one stops
+    // the loading there.
+    const std::pair<const char *, float WindowGeometry::*> numbers[] = {
+        {"MainLeft", &WindowGeometry::left},     {"MainTop", &WindowGeometry::top},
+        {"MainWidth", &WindowGeometry::width},   {"MainHeight", &WindowGeometry::height},
+        {"SplitterPos", &WindowGeometry::splitterTop},
+    };
+    const WindowGeometry defaults;
+    for (const auto &[key, field] : numbers) {
+        try {
+            g.*field = fmt::toNumber(read(fmt::Settings, QString::fromLatin1(key),
+                                          fmt::number(defaults.*field)));
+        } catch (const Error &) {
+            m_view.setGeometry(g);
+            syncMenus();
+            return;
+        }
+    }
+    m_view.setGeometry(g);
+    m_context.UseTables = fmt::isTrue(read(fmt::Config, QStringLiteral("UseTables"), QStringLiteral("True")));
+    m_menus.lockAlias = fmt::isTrue(read(fmt::Config, QStringLiteral("LockAlias"), QStringLiteral("True")));
+    m_menus.lockObjectId = fmt::isTrue(read(fmt::Config, QStringLiteral("LockObjectID"), QStringLiteral("True")));
+    m_menus.showObjectId = fmt::isTrue(read(fmt::Config, QStringLiteral("ShowObjectID"), QStringLiteral("True")));
+    m_context.ShowZorvaDb = fmt::isTrue(read(fmt::Config, QStringLiteral("ShowZorvaDB"), QStringLiteral("True")));
+    syncMenus();
+}
+
+void MainSession::SaveMainSettings()
+{
+    SettingsStore &store = m_services.settings;
+    auto write = [&](const QString &section, const char *key, const QString &value) {
+        store.write(fmt::Application, section, QString::fromLatin1(key), value);
+    };
+    if (!m_view.isMinimized()) {
+        const WindowGeometry g = m_view.geometry();
+        write(fmt::Settings, "MainLeft", fmt::number(g.left));
+        write(fmt::Settings, "MainTop", fmt::number(g.top));
+        write(fmt::Settings, "MainWidth", fmt::number(g.width));
+        write(fmt::Settings, "MainHeight", fmt::number(g.height));
+        write(fmt::Settings, "SplitterPos", fmt::number(g.splitterTop));
+    }
+    write(fmt::Config, "UseTables", fmt::boolean(m_context.UseTables));
+    write(fmt::Config, "LockAlias", fmt::boolean(m_menus.lockAlias));
+    write(fmt::Config, "LockObjectID", fmt::boolean(m_menus.lockObjectId));
+    write(fmt::Config, "ShowObjectID", fmt::boolean(m_menus.showObjectId));
+    write(fmt::Config, "ShowZorvaDB", fmt::boolean(m_context.ShowZorvaDb));
+}
+
+void MainSession::switchDatabase(bool showZorvaDb)
+{
+    if (m_context.ShowZorvaDb == showZorvaDb)
+        return;
+    m_context.ShowZorvaDb = showZorvaDb;
+    SaveMainSettings();
+    m_context.ConnectionString.clear();
+    runStartup();
+}
+
+void MainSession::flipTablesOrViews()
+{
+    m_catalogue.flipTablesOrViews();
+    syncMenus();
+}
+
+void MainSession::setLockAlias(bool on)
+{
+    m_menus.lockAlias = on;
+    syncMenus();
+    m_view.loadTableView();
+}
+
+void MainSession::setLockObjectId(bool on)
+{
+    m_menus.lockObjectId = on;
+    syncMenus();
+    m_view.loadTableView();
+}
+
+void MainSession::setShowObjectId(bool on)
+{
+    m_menus.showObjectId = on;
+}
+
+void MainSession::ExitProgram()
+{
+    SaveMainSettings();
+    try {
+        m_catalogue.closeTableList();
+        m_browser.closeRecordSets();
+    } catch (const Error &) {
+        // Closing is best effort on the way out.
+    }
+    m_view.endProcess(0);
+}
+
+}  // namespace tw
