@@ -3,6 +3,7 @@
 #include "browser/csvexport.h"
 #include "browser/rowstorecells.h"
 #include "browser/servercontext.h"
+#include "gui/widgets/grid/gridmodel.h"
 #include "objects/jumptarget.h"
 #include "objects/objectdescription.h"
 #include "platform/connectionresolver.h"
@@ -10,7 +11,6 @@
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
 #include "platform/grid/gridcells.h"
-#include "gui/widgets/grid/gridmodel.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
-#include "session/commandline.h"
 #include "gui/main/mainwindow.h"
-#include "session/settingsstore.h"
+#include "gui/widgets/qtdialogs.h"
 #include "platform/connectionresolver.h"
 #include "platform/registry/registrystore.h"
 #include "platform/system/workstationinfo.h"
-#include "gui/widgets/qtdialogs.h"
 #include "registry/registryapi.h"
 #include "registry/registrycommand.h"
+#include "session/commandline.h"
+#include "session/settingsstore.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "browser/tablecatalogue.h"
 
-#include "session/errormessage.h"
 #include "browser/catalogue.h"
 #include "browser/catalogueview.h"
 #include "browser/datadictionary.h"
@@ -11,6 +10,7 @@
 #include "platform/db/dbclient.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dialogs.h"
+#include "session/errormessage.h"
 
 #include <QDir>
 

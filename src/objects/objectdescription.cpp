@@ -1,12 +1,12 @@
 #include "objects/objectdescription.h"
 
-#include "session/errormessage.h"
 #include "browser/servercontext.h"
 #include "objects/objectkinds.h"
 #include "objects/objectquery.h"
 #include "platform/db/dbclient.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dialogs.h"
+#include "session/errormessage.h"
 
 namespace tw {
 

@@ -1,12 +1,11 @@
 #include "session/mainsession.h"
 
+#include "platform/db/dbclient.h"
+#include "platform/error.h"
+#include "platform/ui/dialogs.h"
 #include "session/commandline.h"
 #include "session/settingsstore.h"
 #include "session/zorvaversion.h"
-#include "platform/db/dbclient.h"
-#include "platform/error.h"
-#include "platform/system/processpriority.h"
-#include "platform/ui/dialogs.h"
 
 #include <functional>
 
@@ -16,10 +15,10 @@ namespace fmt = settingsformat;
 
 MainSession::MainSession(AppServices services, MainView &view)
     : m_services(std::move(services)), m_view(view),
-      m_browser(m_context, m_services.client, m_dictionary),
-      m_catalogue(m_context, m_services.client, m_dictionary, m_browser, m_services.dialogs, view,
-                  m_services.programFolder),
-      m_lookup(m_context, m_services.client, m_services.dialogs)
+      m_server({m_services.client, m_services.registry, m_services.dialogs, m_services.programFolder,
+                m_services.computerName},
+               view),
+      m_context(m_server.context())
 {
 }
 
@@ -43,20 +42,8 @@ void MainSession::syncMenus()
 bool MainSession::runStartup()
 {
     m_view.setCaption(caption(m_context));
-    SetProcessPriority(PriorityClass::BelowNormal);
-    // A sample folder that is not there holds neither the databases nor the
-    // registry: that is the one thing to say, not the version refusal it
-    // would lead to.
-    if (const QString reason = m_services.client.unavailableReason(); !reason.isEmpty()) {
-        m_services.dialogs.warning(reason, QString());
-        m_view.endProcess(1);
-        return false;
-    }
-    m_context.ProductVersion = getVersion(m_services.registry, m_services.dialogs);
-    if (!bIsVersionGreaterThanOrEqualTo(m_context.ProductVersion, 3, 1, 1, 0)) {
-        m_services.dialogs.warning(QStringLiteral("This tool only runs on Zorva 3.1(1) servers or higher"),
-                                   QString());
-        m_view.endProcess(0);
+    if (const std::optional<int> refused = m_server.passGate()) {
+        m_view.endProcess(*refused);
         return false;
     }
     if (m_context.ProductVersion.Major >= 4) {
@@ -75,16 +62,10 @@ bool MainSession::runStartup()
     m_menus.configurationTreeVisible = bIsVersionGreaterThanOrEqualTo(m_context.ProductVersion, 4, 0, 3, 100);
     m_view.enableDataGridSortingAndMoving();
 
-    if (!m_context.ConnectionString.isEmpty()) {
-        m_menus.registryTreeEnabled = false;
-    } else {
-        m_context.ServerName = m_services.computerName;
-        m_context.ConnectionString =
-            composeLocalConnectionString(m_context.ShowZorvaDb, m_context.ServerName, commandLine.instanceName);
-        m_menus.registryTreeEnabled = true;
-    }
+    // An attach has set the connection already; the registry tree is the local machine's.
+    m_menus.registryTreeEnabled = m_server.connectLocally(commandLine.instanceName);
     syncMenus();
-    m_catalogue.InitalizeDB();
+    m_server.initializeDatabase();
     // The database may have fallen back to the primary one.
     syncMenus();
     return true;
@@ -157,7 +138,7 @@ void MainSession::switchDatabase(bool showZorvaDb)
 
 void MainSession::flipTablesOrViews()
 {
-    m_catalogue.flipTablesOrViews();
+    m_server.catalogue().flipTablesOrViews();
     syncMenus();
 }
 
@@ -184,8 +165,8 @@ void MainSession::ExitProgram()
 {
     SaveMainSettings();
     try {
-        m_catalogue.closeTableList();
-        m_browser.closeRecordSets();
+        m_server.catalogue().closeTableList();
+        m_server.tableBrowser().closeRecordSets();
     } catch (const Error &) {
         // Closing is best effort on the way out.
     }

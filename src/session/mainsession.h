@@ -1,11 +1,7 @@
 #pragma once
 
 #include "session/mainview.h"
-#include "browser/datadictionary.h"
-#include "browser/servercontext.h"
-#include "browser/tablebrowser.h"
-#include "browser/tablecatalogue.h"
-#include "objects/objectdescription.h"
+#include "session/serversession.h"
 
 #include <QString>
 
@@ -31,21 +27,23 @@ struct AppServices {
     QString computerName;   // the local computer's name
 };
 
-// The main window's logic without its widgets: the start-up sequence, the
-// stored settings, the database and mode switches and the way out.
+// The main window's logic without its widgets: the start-up sequence with
+// its menus and geometry, the stored settings, the database and mode
+// switches and the way out. The connection's objects are the server session's.
 class MainSession {
 public:
     MainSession(AppServices services, MainView &view);
 
-    ServerContext &context() { return m_context; }
+    ServerSession &server() { return m_server; }
+    ServerContext &context() { return m_server.context(); }
     const MainMenus &menus() const { return m_menus; }
-    TableCatalogue &catalogue() { return m_catalogue; }
-    TableBrowser &tableBrowser() { return m_browser; }
-    ObjectLookup &objectLookup() { return m_lookup; }
-    db::DbClient &client() { return m_services.client; }
+    TableCatalogue &catalogue() { return m_server.catalogue(); }
+    TableBrowser &tableBrowser() { return m_server.tableBrowser(); }
+    ObjectLookup &objectLookup() { return m_server.objectLookup(); }
+    db::DbClient &client() { return m_server.client(); }
     LockOptions locks() const { return {m_menus.lockAlias, m_menus.lockObjectId}; }
-    DataDictionary &dictionary() { return m_dictionary; }
-    Dialogs &dialogs() { return m_services.dialogs; }
+    DataDictionary &dictionary() { return m_server.dictionary(); }
+    Dialogs &dialogs() { return m_server.dialogs(); }
 
     // Runs the start-up sequence; false when the databases are unavailable
     // or the product version was refused (the view has been told to end the
@@ -73,12 +71,9 @@ private:
 
     AppServices m_services;
     MainView &m_view;
-    ServerContext m_context;
+    ServerSession m_server;
+    ServerContext &m_context;  // the server session's
     MainMenus m_menus;
-    DataDictionary m_dictionary;
-    TableBrowser m_browser;
-    TableCatalogue m_catalogue;
-    ObjectLookup m_lookup;
 };
 
 }  // namespace tw

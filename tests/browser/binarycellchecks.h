@@ -9,8 +9,8 @@
 #include "browser/servercontext.h"
 #include "browser/tablebrowser.h"
 #include "csvreadback.h"
-#include "platform/db/connection.h"
 #include "platform/connectionresolver.h"
+#include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "support/printers.h"
 

@@ -1,10 +1,10 @@
 // The start-up sequence, stored settings and the database and mode switches,
 // on a sample folder that plays the local server.
-#include "session/mainsession.h"
 #include "browser/tablecatalogue.h"
 #include "platform/connectionresolver.h"
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"
+#include "session/mainsession.h"
 #include "support/fakes.h"
 #include "support/scripteddialogs.h"
 #include "support/sessionfixture.h"

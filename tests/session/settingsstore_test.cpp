@@ -1,5 +1,5 @@
-#include "session/settingsstore.h"
 #include "platform/error.h"
+#include "session/settingsstore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

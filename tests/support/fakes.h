@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/printers.h"
+#include "platform/db/rowstore.h"
 #include "session/mainview.h"
 #include "session/settingsstore.h"
-#include "platform/db/rowstore.h"
+#include "support/printers.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "session/mainsession.h"
 #include "platform/connectionresolver.h"
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"
+#include "session/mainsession.h"
 #include "support/fakes.h"
 #include "support/scripteddialogs.h"
 

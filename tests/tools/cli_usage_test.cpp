@@ -2,8 +2,8 @@
 // database words, on the generated sample.
 #include "browser/catalogue.h"
 #include "clitarget.h"
-#include "platform/db/connection.h"
 #include "platform/connectionresolver.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "browser/catalogueview.h"
-#include "browser/datadictionary.h"
 #include "browser/rowstorecells.h"
-#include "browser/servercontext.h"
-#include "browser/tablebrowser.h"
-#include "browser/tablecatalogue.h"
-#include "objects/objectdescription.h"
 #include "platform/connectionresolver.h"
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"
+#include "session/serversession.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,10 +30,10 @@ public:
     // standard error.
     bool start();
 
-    ServerContext &context() { return m_context; }
+    ServerContext &context() { return m_server.context(); }
     db::DbClient &client() { return m_resolver; }
     Dialogs &dialogs() { return m_dialogs; }
-    ObjectLookup &objectLookup() { return m_lookup; }
+    ObjectLookup &objectLookup() { return m_server.objectLookup(); }
 
     // The table list as the window's grid holds it: names in column 1 from row 1.
     const GridCells &tableList() const { return m_tableList; }
@@ -61,11 +57,7 @@ private:
     db::ConnectionResolver m_resolver;
     registry::RegistryStore m_store;
     registry::RegistryAPI m_registry;
-    ServerContext m_context;
-    DataDictionary m_dictionary;
-    TableBrowser m_browser;
-    TableCatalogue m_catalogue;
-    ObjectLookup m_lookup;
+    ServerSession m_server;
     RowStoreCells m_tableList{nullptr};
 };
 

@@ -31,12 +31,8 @@ int main(int argc, char *argv[])
         std::fputs(HelpText, stdout);
         return ExitOk;
     }
+    // A missing folder is the session's first refusal, in the window's words.
     if (!arguments.sampleFolder.isEmpty()) {
-        // The window's words for it.
-        if (const QString problem = tw::db::sampleFolderProblem(arguments.sampleFolder); !problem.isEmpty()) {
-            printError(problem);
-            return ExitFailure;
-        }
         if (qEnvironmentVariableIsEmpty("TRAMWICK_REGISTRY"))
             qputenv("TRAMWICK_REGISTRY",
                     QDir(arguments.sampleFolder).filePath(QStringLiteral("registry.db")).toLocal8Bit());

@@ -1,8 +1,9 @@
 #include "gui/main/mainsearch.h"
 
-#include "gui/main/mainwindow.h"
 #include "gui/browser/findnextmatchwindow.h"
 #include "gui/browser/searchoptionsdialog.h"
+#include "gui/main/mainwindow.h"
+#include "gui/widgets/busypointer.h"
 #include "gui/widgets/grid/gridview.h"
 
 #include <QApplication>
@@ -62,10 +63,7 @@ void MainSearch::setBusy(bool busy)
         return;
     m_busy = busy;
     m_window.setQuietLoadRepeats(busy, false);
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    setBusyPointer(busy);
 }
 
 void MainSearch::showFindNext()

@@ -1,13 +1,13 @@
 #include "gui/main/mainwindow.h"
 
-#include "session/mainlayout.h"
-#include "gui/widgets/splitterbar.h"
-#include "session/twips.h"
 #include "browser/gridexport.h"
+#include "gui/widgets/grid/gridview.h"
+#include "gui/widgets/splitterbar.h"
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
-#include "gui/widgets/grid/gridview.h"
 #include "platform/ui/dialogs.h"
+#include "session/mainlayout.h"
+#include "session/twips.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "objects/jumpnavigator.h"
 #include "session/mainsession.h"
 #include "session/mainview.h"
-#include "objects/jumpnavigator.h"
 
 #include <QMainWindow>
 #include <QSet>

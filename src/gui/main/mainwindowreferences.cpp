@@ -3,9 +3,9 @@
 #include "gui/main/mainwindow.h"
 
 #include "gui/main/mainsearch.h"
+#include "gui/widgets/grid/gridview.h"
 #include "objects/findobjectid.h"
 #include "objects/referencecell.h"
-#include "gui/widgets/grid/gridview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,15 +2,16 @@
 // outcome, Refresh, the column pane, copying, viewing and exporting cells.
 #include "gui/main/mainwindow.h"
 
-#include "session/errormessage.h"
-#include "gui/browser/cellviewer.h"
-#include "gui/browser/descriptionpane.h"
 #include "browser/descriptiontext.h"
 #include "browser/gridexport.h"
+#include "gui/browser/cellviewer.h"
+#include "gui/browser/descriptionpane.h"
+#include "gui/widgets/busypointer.h"
+#include "gui/widgets/grid/gridview.h"
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
-#include "gui/widgets/grid/gridview.h"
 #include "platform/ui/dialogs.h"
+#include "session/errormessage.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -20,27 +21,6 @@
 #include <QTextEdit>
 
 namespace tw {
-
-namespace {
-
-// The hourglass while a long operation runs.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
-
-void setBusy(bool busy)
-{
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
-}  // namespace
 
 bool MainWindow::reportLoadProgress(qint64 rows)
 {
@@ -201,12 +181,12 @@ void MainWindow::mnuRefresh_Click()
 
 void MainWindow::exportEntireGrid()
 {
-    GridExport(m_session.dialogs(), ExportWindow::Main, setBusy).exportEntireGrid(*m_gridData, currentTableName());
+    GridExport(m_session.dialogs(), ExportWindow::Main, setBusyPointer).exportEntireGrid(*m_gridData, currentTableName());
 }
 
 void MainWindow::exportVisibleRows()
 {
-    GridExport(m_session.dialogs(), ExportWindow::Main, setBusy).exportVisibleRows(*m_gridData, currentTableName());
+    GridExport(m_session.dialogs(), ExportWindow::Main, setBusyPointer).exportVisibleRows(*m_gridData, currentTableName());
 }
 
 }  // namespace tw

@@ -1,6 +1,6 @@
 // Reading long and binary cells in the main window.
-#include "gui/main/mainwindow.h"
 #include "gui/browser/cellviewer.h"
+#include "gui/main/mainwindow.h"
 #include "gui/widgets/grid/gridmodel.h"
 #include "gui/widgets/grid/gridview.h"
 #include "support/sessionfixture.h"

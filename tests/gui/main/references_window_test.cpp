@@ -1,12 +1,12 @@
 // Object references in the main window on the generated sample: hover a
 // reference, read its tooltip, jump through the popup and come back; find a
 // bare identifier; search a value across the tables.
+#include "gui/browser/findnextmatchwindow.h"
 #include "gui/main/mainsearch.h"
 #include "gui/main/mainwindow.h"
-#include "gui/browser/findnextmatchwindow.h"
 #include "gui/widgets/grid/gridview.h"
-#include "support/windowfixture.h"
 #include "support/sqlitefixture.h"
+#include "support/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // way a user does.
 #include "gui/main/mainwindow.h"
 #include "gui/widgets/grid/gridview.h"
-#include "support/windowfixture.h"
 #include "support/sqlitefixture.h"
+#include "support/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>

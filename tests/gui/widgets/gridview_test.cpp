@@ -1,8 +1,8 @@
 #include "gui/widgets/grid/gridview.h"
 
-#include "platform/db/rowstore.h"
-#include "gui/widgets/grid/gridmodel.h"
 #include "gridstores.h"
+#include "gui/widgets/grid/gridmodel.h"
+#include "platform/db/rowstore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

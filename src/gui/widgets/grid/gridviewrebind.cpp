@@ -2,8 +2,8 @@
 // the grid.
 #include "gui/widgets/grid/gridviewprivate.h"
 
-#include "platform/db/rowstore.h"
 #include "gui/widgets/grid/gridtable.h"
+#include "platform/db/rowstore.h"
 
 #include <QScrollBar>
 #include <algorithm>
