@@ -1,9 +1,9 @@
 #include "browser/gridexport.h"
 
 #include "platform/error.h"
+#include "platform/errormessage.h"
 #include "platform/grid/gridcells.h"
 #include "platform/ui/dialogs.h"
-#include "session/errormessage.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,8 +9,8 @@
 #include "platform/db/connectionstring.h"
 #include "platform/db/dbclient.h"
 #include "platform/db/dberror.h"
+#include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
-#include "session/errormessage.h"
 
 #include <QDir>
 

@@ -5,8 +5,8 @@
 #include "objects/objectquery.h"
 #include "platform/db/dbclient.h"
 #include "platform/db/dberror.h"
+#include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
-#include "session/errormessage.h"
 
 namespace tw {
 

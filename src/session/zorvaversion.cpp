@@ -1,8 +1,8 @@
 #include "session/zorvaversion.h"
 
+#include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
 #include "registry/registryapi.h"
-#include "session/errormessage.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/productversion.h"
+#include "browser/productversion.h"
 
 #include <QtGlobal>
 

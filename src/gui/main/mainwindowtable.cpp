@@ -10,8 +10,8 @@
 #include "gui/widgets/grid/gridview.h"
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
+#include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
-#include "session/errormessage.h"
 
 #include <QApplication>
 #include <QDateTime>

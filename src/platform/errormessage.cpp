@@ -1,4 +1,4 @@
-#include "session/errormessage.h"
+#include "platform/errormessage.h"
 
 namespace tw {
 
