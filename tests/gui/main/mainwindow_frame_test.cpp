@@ -54,7 +54,8 @@ TEST_F(FramedMainWindow, TheDataGridEndsAboveTheStatusBarAtEverySize)
     auto w = open();
     for (const QSize size : {QSize(800, 600), QSize(1200, 900), QSize(760, 320)}) {
         w->resize(size);
-        QTest::qWaitFor([&] { return w->size() != w->minimumSize() && w->size() == size; }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->size() == size; }, 2000))
+            << "the window manager did not apply " << size.width() << 'x' << size.height();
         QTest::qWait(100);
         const auto [gridBottom, statusTop] = gridBottomAndStatusTop(*w);
         EXPECT_LE(gridBottom, statusTop) << size.width() << 'x' << size.height();
