@@ -61,25 +61,15 @@ protected:
     // unprivileged user nobody, or as ourselves.
     test::CliRun tables(bool asNobody) const
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("TRAMWICK_REGISTRY"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(top.path());
         const QStringList arguments{u"--sample="_qs + top.filePath(u"sample"_qs), u"tables"_qs};
         if (asNobody)
-            process.start(QStringLiteral("setpriv"), QStringList{u"--reuid=nobody"_qs, u"--regid=nogroup"_qs,
-                                                                 u"--clear-groups"_qs, program()}
-                                                         + arguments);
-        else
-            process.start(program(), arguments);
-        test::CliRun run;
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return run;
-        run.exitCode = process.exitCode();
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
-        return run;
+            return test::runProgram(QStringLiteral("setpriv"),
+                                    QStringList{u"--reuid=nobody"_qs, u"--regid=nogroup"_qs, u"--clear-groups"_qs,
+                                                program()} + arguments,
+                                    environment, top.path());
+        return test::runProgram(program(), arguments, environment, top.path());
     }
 
     QTemporaryDir top{u"/tmp/tramwick-store-XXXXXX"_qs};

@@ -6,11 +6,19 @@ namespace tw::test {
 
 CliRun runCli(const QStringList &arguments, const QString &registryFile)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TRAMWICK_REGISTRY"), registryFile);
+    return runProgram(QStringLiteral(TW_CLI_PATH), arguments, environment);
+}
+
+CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                  const QString &workingDirectory)
+{
+    QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TW_CLI_PATH), arguments);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(program, arguments);
     CliRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return run;

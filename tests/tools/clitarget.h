@@ -29,6 +29,9 @@ struct CliRun {
 
 // Runs the built tramwick-cli with the arguments and the given registry store.
 CliRun runCli(const QStringList &arguments, const QString &registryFile);
+// Runs any program the same way (a copy of the tool, or the tool under setpriv).
+CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                  const QString &workingDirectory = {});
 
 // The lines of what the tool printed, without the last line's end.
 inline QStringList outputLines(const QByteArray &out)
