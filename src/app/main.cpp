@@ -15,27 +15,41 @@
 
 namespace {
 
-const char *const HelpText =
-    "Usage: tramwick [options] [pellmar] [/named:INSTANCE]\n"
-    "\n"
-    "Reads the database of a Zorva voice-messaging server.\n"
-    "\n"
-    "Words the program has always understood:\n"
-    "  pellmar               offer the alternate database PellmarDb in the Options menu\n"
-    "  /named:INSTANCE       use the named SQL Server instance on this machine\n"
-    "\n"
-    "Options:\n"
-    "  --sample=DIR          let the folder DIR play the local server: its ZorvaDb.sqlite\n"
-    "                        and PellmarDb.sqlite are the databases, and DIR/registry.db\n"
-    "                        the registry (unless TRAMWICK_REGISTRY says otherwise)\n"
-    "  --connection-string=S start on the ODBC connection string S instead of the local server\n"
-    "  --import-reg FILE     import a .reg file (REGEDIT4 or version 5) into the registry store\n"
-    "  --export-reg FILE KEY [--regedit4]\n"
-    "                        export KEY (e.g. HKEY_LOCAL_MACHINE\\SOFTWARE\\Nimbrel) to FILE\n"
-    "  --help                show this text\n"
-    "\n"
-    "Environment:\n"
-    "  TRAMWICK_REGISTRY     the registry store file (default /var/lib/tramwick/registry.db)\n";
+QString helpText()
+{
+    using tw::SharedOption;
+    const QString options = tw::renderOptionsHelp({
+        tw::sharedOptionHelp(SharedOption::Sample),
+        // The window can switch connections later: the string is where it starts.
+        {tw::sharedOptionHelp(SharedOption::ConnectionString).label,
+         {QCoreApplication::translate("tw::Tramwick",
+                                      "start on the ODBC connection string S instead of the local server")}},
+        {u"--import-reg FILE"_qs,
+         {QCoreApplication::translate("tw::Tramwick",
+                                      "import a .reg file (REGEDIT4 or version 5) into the registry store")}},
+        {u"--export-reg FILE KEY [--regedit4]"_qs,
+         {QCoreApplication::translate("tw::Tramwick",
+                                      "export KEY (e.g. HKEY_LOCAL_MACHINE\\SOFTWARE\\Nimbrel) to FILE")}},
+        tw::sharedOptionHelp(SharedOption::Help),
+    });
+    //: %1 is the list of options, one or more lines each.
+    return QCoreApplication::translate(
+               "tw::Tramwick",
+               "Usage: tramwick [options] [pellmar] [/named:INSTANCE]\n"
+               "\n"
+               "Reads the database of a Zorva voice-messaging server.\n"
+               "\n"
+               "Words the program has always understood:\n"
+               "  pellmar                 offer the alternate database PellmarDb in the Options menu\n"
+               "  /named:INSTANCE         use the named SQL Server instance on this machine\n"
+               "\n"
+               "Options:\n"
+               "%1"
+               "\n"
+               "Environment:\n"
+               "  TRAMWICK_REGISTRY       the registry store file (default /var/lib/tramwick/registry.db)\n")
+        .arg(options);
+}
 
 }  // namespace
 
@@ -46,7 +60,7 @@ int main(int argc, char *argv[])
         args << QString::fromLocal8Bit(argv[i]);
     const tw::ProgramOptions options = tw::parseProgramOptions(args);
     if (options.help) {
-        std::fputs(HelpText, stdout);
+        std::fputs(helpText().toUtf8().constData(), stdout);
         return 0;
     }
     if (!options.sampleFolder.isEmpty() && qEnvironmentVariableIsEmpty("TRAMWICK_REGISTRY"))
@@ -67,7 +81,7 @@ int main(int argc, char *argv[])
     tw::QtDialogs dialogs(tw::MainSession::caption({}));
 
     tw::MainWindow window({resolver, registry, settings, dialogs, QCoreApplication::applicationDirPath(),
-                           options.argumentText, workstation.ComputerName()});
+                           options.argumentText, workstation.ComputerName(), tw::db::QueryRunner::Mode::Worker});
     dialogs.setParent(&window);
     window.session().context().ConnectionString = options.connectionString;
     if (!window.session().runStartup())

@@ -1,6 +1,7 @@
 #include "browser/cellcontent.h"
 
-#include <QCoreApplication>
+#include "platform/usertext.h"
+
 #include <QLocale>
 
 namespace tw {
@@ -43,14 +44,12 @@ QString hexDump(const QByteArray &bytes)
 QString cellHeading(const QString &table, int row, const QString &column, const QString &text, bool binary)
 {
     const QLocale locale;
-    const QString where = QCoreApplication::translate("CellViewer", "%1, row %2, column %3")
-                              .arg(table, locale.toString(row), column);
     if (binary)
         if (const auto bytes = binaryCellBytes(text))
-            return where + u" \u2014 "
-                   + QCoreApplication::translate("CellViewer", "binary, %1 bytes").arg(locale.toString(bytes->size()));
-    return where + u" \u2014 "
-           + QCoreApplication::translate("CellViewer", "%1 characters").arg(locale.toString(text.size()));
+            return QCoreApplication::translate("tw::CellViewer", "%1, row %2, column %3 — binary, %4 bytes")
+                .arg(table, locale.toString(row), column, locale.toString(bytes->size()));
+    return QCoreApplication::translate("tw::CellViewer", "%1, row %2, column %3 — %4 characters")
+        .arg(table, locale.toString(row), column, locale.toString(text.size()));
 }
 
 }  // namespace tw

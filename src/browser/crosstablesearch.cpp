@@ -2,10 +2,15 @@
 
 #include "browser/cellmatcher.h"
 #include "browser/crosstablesearchview.h"
+#include "browser/rowstorecells.h"
+#include "browser/tablebrowser.h"
+#include "browser/tableloader.h"
 #include "platform/grid/gridcells.h"
 #include "platform/ui/dialogs.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace tw {
 
@@ -20,63 +25,99 @@ void CrossTableSearch::SearchCrossTables(bool continuing, const CrossTableSearch
     m_view.setBusy(true);
     m_state.AtMatch = false;
     if (continuing) {
-        ++m_state.DataColumn;
+        // On from the match in the grid as the user may since have sorted
+        // it; a table chosen by hand meanwhile ends the match's table.
+        if (m_view.shownTableRow() == m_state.TableRow
+            && stopAtMatch(m_view.shownCells(), CellPosition{m_state.DataRow, m_state.DataColumn}.next()))
+            return;
+        ++m_state.TableRow;
     } else {
         m_state = {};
         m_state.SearchString = options.strSearchString;
         m_state.ExactMatch = options.bExactMatch;
-        m_state.LastTableRow = m_view.tableRowCount() - 1;
+        m_state.LastTableRow = m_loader.tableList().rows() - 1;
     }
+    searchTables(generation);
+}
 
-    CellMatcher matcher(m_state.SearchString, m_state.ExactMatch);
-    bool loadTable = !continuing;
-    for (;;) {
-        if (loadTable) {
-            if (m_state.TableRow > m_state.LastTableRow) {
-                finish();
-                return;
-            }
-            m_view.showTable(m_state.TableRow);
-            if (generation != m_generation)
-                return;
-            const GridCells &grid = m_view.dataGrid();
-            if (grid.rows() > 1)
-                m_view.selectDataRow(1);
-            m_state.DataRow = 1;
-            m_state.LastDataRow = grid.rows() - 1;
-            m_state.LastDataColumn = grid.cols() - 1;
-            m_state.DataColumn = 0;
-        }
-        if (scanCells(matcher)) {
-            ++m_state.MatchCount;
-            m_state.AtMatch = true;
-            m_view.showDataCell(m_state.DataRow, m_state.DataColumn);
-            m_view.setBusy(false);
-            m_view.showFindNext();
+void CrossTableSearch::stop()
+{
+    ++m_generation;
+    m_state.AtMatch = false;
+    m_view.setBusy(false);
+}
+
+void CrossTableSearch::searchTables(quint64 generation)
+{
+    // A load handed over before load() returns is taken up by this loop,
+    // so a long table list does not nest one call per table.
+    struct Answer {
+        bool inLoadCall = true;
+        std::optional<TableLoad> load;
+    };
+    while (generation == m_generation) {
+        const int tableRow = m_state.TableRow;
+        if (tableRow > std::min(m_state.LastTableRow, m_loader.tableList().rows() - 1)) {
+            finish();
             return;
         }
-        ++m_state.TableRow;
-        loadTable = true;
+        if (tableRow == m_view.shownTableRow()) {
+            if (searchTable(m_view.shownCells()))
+                return;
+            continue;
+        }
+        auto answer = std::make_shared<Answer>();
+        m_loader.load(tableRow, [this, generation, tableRow, answer](const TableLoad &load) {
+            if (answer->inLoadCall)
+                answer->load = load;
+            else if (searchLoad(generation, tableRow, load))
+                searchTables(generation);
+        });
+        answer->inLoadCall = false;
+        if (!answer->load || !searchLoad(generation, tableRow, *answer->load))
+            return;
     }
 }
 
-bool CrossTableSearch::scanCells(CellMatcher &matcher)
+// Shows a table the loader handed over and reads its rows; true when the
+// search goes on with the next table.
+bool CrossTableSearch::searchLoad(quint64 generation, int tableRow, const TableLoad &load)
 {
-    // A continuation does not know whether the user has loaded another table
-    // since the match, so the stored limits are kept inside the grid shown.
-    const GridCells &grid = m_view.dataGrid();
-    const int lastRow = std::min(m_state.LastDataRow, grid.rows() - 1);
-    const int lastColumn = std::min(m_state.LastDataColumn, grid.cols() - 1);
-    while (m_state.DataRow <= lastRow) {
-        while (m_state.DataColumn <= lastColumn) {
-            if (matcher.matches(grid, m_state.DataRow, m_state.DataColumn))
-                return true;
-            ++m_state.DataColumn;
-        }
-        ++m_state.DataRow;
-        m_state.DataColumn = 0;
-    }
+    if (generation != m_generation)
+        return false;
+    m_view.showTableLoad(tableRow, load);
+    if (generation != m_generation)
+        return false;
+    return !searchTable(RowStoreCells(load.data));
+}
+
+// Reads a table from its first cell; true when it stopped at a match,
+// otherwise the next table is up.
+bool CrossTableSearch::searchTable(const GridCells &cells)
+{
+    if (cells.rows() > 1)
+        m_view.selectDataRow(1);
+    if (stopAtMatch(cells, CellPosition{}))
+        return true;
+    ++m_state.TableRow;
     return false;
+}
+
+bool CrossTableSearch::stopAtMatch(const GridCells &cells, CellPosition from)
+{
+    CellMatcher matcher(m_state.SearchString, m_state.ExactMatch);
+    const std::optional<CellPosition> at = findNextMatch(cells, matcher, from);
+    if (!at)
+        return false;
+    m_state.DataRow = at->row;
+    m_state.DataColumn = at->col;
+    ++m_state.MatchCount;
+    m_state.AtMatch = true;
+    m_view.showDataCell(at->row, at->col);
+    m_view.setBusy(false);
+    m_view.showFindNext({m_loader.tableList().textMatrix(m_state.TableRow, 1), at->row, cells.textMatrix(0, at->col),
+                         m_state.MatchCount});
+    return true;
 }
 
 void CrossTableSearch::finish()

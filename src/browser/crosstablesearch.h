@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/cellscan.h"
 #include "browser/crosstablesearchoptions.h"
 
 #include <QString>
@@ -7,9 +8,11 @@
 
 namespace tw {
 
-class CellMatcher;
 class CrossTableSearchView;
 class Dialogs;
+class GridCells;
+class TableLoader;
+struct TableLoad;
 
 // Where a search across tables stands, kept between a match and "&Yes".
 // Positions are grid coordinates in the grid's own integer type, so tables
@@ -21,9 +24,7 @@ struct CrossTableSearchState {
     int TableRow = 1;         // row of the table list being searched, from 1
     int LastTableRow = 0;
     int DataRow = 1;          // row of the data grid being read, from 1
-    int LastDataRow = 0;
     int DataColumn = 0;       // column of the data grid, from the row-header column 0
-    int LastDataColumn = -1;
     qint64 MatchCount = 0;
     bool AtMatch = false;     // stopped at a match, "Find next match?" open
 };
@@ -32,28 +33,42 @@ inline constexpr char16_t NoMatchesMessage[] =
     u"No matches found for any row in any table on the currently selected database";
 inline constexpr char16_t NoMoreMatchesMessage[] = u"No more matches found.";
 
-// "Find value in current DB tables": loads every table of the list in turn
-// through the main window and reads its cells, stopping at each match.
+// "Find value in current DB tables": asks the loader for every table of the
+// list in turn, has the window show each while it reads the load's cells,
+// and stops at each match. The table the window already shows is read as
+// the user arranged it, not loaded again.
 class CrossTableSearch {
 public:
-    CrossTableSearch(CrossTableSearchView &view, Dialogs &dialogs) : m_view(view), m_dialogs(dialogs) {}
+    CrossTableSearch(TableLoader &loader, CrossTableSearchView &view, Dialogs &dialogs)
+        : m_loader(loader), m_view(view), m_dialogs(dialogs)
+    {
+    }
 
     // false: a new search with what the options window returned (an empty
     // search string starts nothing); true: "&Yes", on from the cell after
     // the last match with the stored text and mode (options are ignored).
     void SearchCrossTables(bool continuing, const CrossTableSearchOptions &options = {});
+    // Ends a search whose load the window dropped for a newer one: the
+    // pointer is no longer busy, and the load, should it come after all,
+    // does nothing.
+    void stop();
 
     const CrossTableSearchState &state() const { return m_state; }
 
 private:
-    bool scanCells(CellMatcher &matcher);
+    void searchTables(quint64 generation);
+    bool searchLoad(quint64 generation, int tableRow, const TableLoad &load);
+    bool searchTable(const GridCells &cells);
+    bool stopAtMatch(const GridCells &cells, CellPosition from);
     void finish();
 
+    TableLoader &m_loader;
     CrossTableSearchView &m_view;
     Dialogs &m_dialogs;
     CrossTableSearchState m_state;
-    // Loading a table lets window events run, and one of them may start a
-    // new search; the older one then stops where it is.
+    // A newer search supersedes one whose load is still to come or whose
+    // table is being shown (which lets window events run); the older one
+    // then stops where it is.
     quint64 m_generation = 0;
 };
 

@@ -8,7 +8,7 @@ bool acceptSearchOptions(const QString &text, bool partialChecked, Dialogs &dial
                          CrossTableSearchOptions &options)
 {
     if (text.isEmpty()) {
-        dialogs.message(QString::fromUtf16(MustSelectSearchStringMessage), QString());
+        dialogs.message(translated(MustSelectSearchStringMessage), QString());
         return false;
     }
     options.bExactMatch = !partialChecked;

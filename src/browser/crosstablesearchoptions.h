@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/usertext.h"
+
 #include <QString>
 
 namespace tw {
@@ -13,7 +15,9 @@ struct CrossTableSearchOptions {
     bool bExactMatch = false;
 };
 
-inline constexpr char16_t MustSelectSearchStringMessage[] = u"You must select a string to search for";
+inline constexpr UserText MustSelectSearchStringMessage{
+    "tw::CrossTableSearchOptions",
+    QT_TRANSLATE_NOOP("tw::CrossTableSearchOptions", "You must select a string to search for")};
 
 // "&Search" of the options window. With an empty text box it shows the
 // message and returns false: the window stays open. Otherwise it fills the

@@ -1,21 +1,34 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
 namespace tw {
 
 class GridCells;
+struct TableLoad;
 
-// What the cross-table search needs of the main window.
+// Where a search across tables stopped, as "Find next match?" names it.
+struct CrossTableMatch {
+    QString table;
+    int row = 0;        // data row, from 1
+    QString column;     // the column's header text
+    qint64 number = 0;  // the matches shown so far, this one included
+};
+
+// What the search across tables shows in the main window.
 class CrossTableSearchView {
 public:
     virtual ~CrossTableSearchView() = default;
 
-    // Rows of the table list, its header row included.
-    virtual int tableRowCount() const = 0;
-    // Makes a row of the table list current and scrolls it into view, which
-    // loads that table into the data grid; then lets pending window events run.
-    virtual void showTable(int row) = 0;
-    // The data grid as loaded now.
-    virtual const GridCells &dataGrid() const = 0;
+    // The row of the table list whose table the data grid shows; 0 when none.
+    virtual int shownTableRow() const = 0;
+    // The data grid as the user arranged it: sorted, rows and columns moved.
+    virtual const GridCells &shownCells() const = 0;
+    // Shows a table while it is searched: its row of the table list current
+    // and in view (which loads nothing again) and the load in the data grid;
+    // then lets pending window events run.
+    virtual void showTableLoad(int tableRow, const TableLoad &load) = 0;
     // Makes a data row current.
     virtual void selectDataRow(int row) = 0;
     // Makes a data row current and scrolls the grid so the cell is in view.
@@ -23,7 +36,7 @@ public:
     // The hourglass pointer on the main window.
     virtual void setBusy(bool busy) = 0;
     // "Find next match?": shown topmost over the main window, or closed.
-    virtual void showFindNext() = 0;
+    virtual void showFindNext(const CrossTableMatch &match) = 0;
     virtual void closeFindNext() = 0;
 };
 

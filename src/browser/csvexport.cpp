@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/grid/gridcells.h"
+#include "platform/usertext.h"
 
 #include <QDir>
 #include <QFileDevice>
@@ -25,11 +26,16 @@ constexpr std::array<bool, 256> specialBytes()
 }
 constexpr std::array<bool, 256> Special = specialBytes();
 
+Error fileAccessError()
+{
+    return Error(errc::FileAccess, QCoreApplication::translate("tw::Error", "Path/File access error"));
+}
+
 Error fileError(const QFileDevice &file)
 {
     if (file.error() == QFileDevice::ResourceError)
-        return Error(errc::DiskFull, QStringLiteral("Disk full"));
-    return Error(errc::FileAccess, QStringLiteral("Path/File access error"));
+        return Error(errc::DiskFull, QCoreApplication::translate("tw::Error", "Disk full"));
+    return fileAccessError();
 }
 
 void writeBlock(QByteArray &buffer, QIODevice &device)
@@ -39,7 +45,7 @@ void writeBlock(QByteArray &buffer, QIODevice &device)
     if (device.write(buffer.constData(), buffer.size()) != buffer.size()) {
         if (const auto *file = qobject_cast<const QFileDevice *>(&device))
             throw fileError(*file);
-        throw Error(errc::FileAccess, QStringLiteral("Path/File access error"));
+        throw fileAccessError();
     }
     buffer.resize(0);  // keeps the capacity for the next block
 }
@@ -115,7 +121,7 @@ void writeGrid(const GridCells &grid, Rows rows, QIODevice &device)
 void saveGrid(const GridCells &grid, Rows rows, const QString &fileName)
 {
     if (!QFileInfo(fileName).absoluteDir().exists())
-        throw Error(errc::PathNotFound, QStringLiteral("Path not found"));
+        throw Error(errc::PathNotFound, QCoreApplication::translate("tw::Error", "Path not found"));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw fileError(file);

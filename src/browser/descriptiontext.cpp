@@ -11,18 +11,23 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
 // A line whose data cannot be read is left out whole, label included.
-void appendLine(QString &out, const QString &before, const QString &data, const QString &after)
+void appendLine(QString &out, const QString &before, const QString &line, const QString &data,
+                const QString &after)
 {
     if (!data.isEmpty())
-        out += before + data + after;
+        out += before + line.arg(data) + after;
 }
 }  // namespace
 
 QString tableInfoText(const QString &tableName, const pugi::xml_node &tableEntry)
 {
-    QString text = u"Table: " + tableName + CrLf + CrLf + u"Description: ";
-    appendLine(text, {}, attributeText(tableEntry, "description"), CrLf);
-    appendLine(text, CrLf + u"Notes: ", notesOf(tableEntry), {});
+    const QString description = attributeText(tableEntry, "description");
+    // The description's label stands even when the dictionary has none.
+    QString text = QCoreApplication::translate("tw::DescriptionText", "Table: %1").arg(tableName) + CrLf + CrLf
+                   + QCoreApplication::translate("tw::DescriptionText", "Description: %1").arg(description);
+    if (!description.isEmpty())
+        text += CrLf;
+    appendLine(text, CrLf, QCoreApplication::translate("tw::DescriptionText", "Notes: %1"), notesOf(tableEntry), {});
     return text;
 }
 
@@ -31,16 +36,22 @@ QString columnInfoText(const pugi::xml_node &columnEntry)
     if (!columnEntry)
         return {};
     QString text;
-    appendLine(text, u"Column: "_qs, attributeText(columnEntry, "name"), CrLf);
-    appendLine(text, u"Datatype: "_qs, attributeText(columnEntry, "datatype"), CrLf);
-    appendLine(text, u"Length: "_qs, attributeText(columnEntry, "length"), CrLf);
-    appendLine(text, u"Description: "_qs, attributeText(columnEntry, "description"), CrLf);
-    appendLine(text, CrLf + u"Notes: ", notesOf(columnEntry), CrLf);
+    appendLine(text, {}, QCoreApplication::translate("tw::DescriptionText", "Column: %1"),
+               attributeText(columnEntry, "name"), CrLf);
+    appendLine(text, {}, QCoreApplication::translate("tw::DescriptionText", "Datatype: %1"),
+               attributeText(columnEntry, "datatype"), CrLf);
+    appendLine(text, {}, QCoreApplication::translate("tw::DescriptionText", "Length: %1"),
+               attributeText(columnEntry, "length"), CrLf);
+    appendLine(text, {}, QCoreApplication::translate("tw::DescriptionText", "Description: %1"),
+               attributeText(columnEntry, "description"), CrLf);
+    appendLine(text, CrLf, QCoreApplication::translate("tw::DescriptionText", "Notes: %1"), notesOf(columnEntry),
+               CrLf);
     return text;
 }
 
-std::vector<std::pair<int, int>> descriptionLabelRanges(QStringView text, QStringView labels)
+std::vector<std::pair<int, int>> descriptionLabelRanges(QStringView text, const UserText &labelList)
 {
+    const QString labels = translated(labelList);
     // Line breaks become two spaces, so positions in the copy are positions
     // in the pane, where CR LF counts two.
     const QString copy = text.toString().replace(CrLf, u"  "_qs);

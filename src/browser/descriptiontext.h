@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/usertext.h"
+
 #include <QString>
 #include <QStringView>
 #include <utility>
@@ -13,8 +15,14 @@ namespace tw {
 
 // Label lists of the description panes: a word is a label when it, with a
 // space after it, occurs anywhere in the list.
-inline constexpr QStringView TableInfoLabels = u" Table: Notes: Description: ";
-inline constexpr QStringView ColumnInfoLabels = u" Column: Datatype: Length: Description: Notes: ";
+inline constexpr UserText TableInfoLabels{
+    "tw::DescriptionText",
+    //: The labels of the table pane, each followed by a space, as the pane's text spells them.
+    QT_TRANSLATE_NOOP("tw::DescriptionText", " Table: Notes: Description: ")};
+inline constexpr UserText ColumnInfoLabels{
+    "tw::DescriptionText",
+    //: The labels of the column pane, each followed by a space, as the pane's text spells them.
+    QT_TRANSLATE_NOOP("tw::DescriptionText", " Column: Datatype: Length: Description: Notes: ")};
 
 // The table pane: the name, a blank line, then what the dictionary says.
 // Lines end with CR LF.
@@ -24,6 +32,6 @@ QString columnInfoText(const pugi::xml_node &columnEntry);
 
 // The stretches of a pane's text to colour as labels: (position, length)
 // with CR LF counting as two characters, words split at single spaces.
-std::vector<std::pair<int, int>> descriptionLabelRanges(QStringView text, QStringView labels);
+std::vector<std::pair<int, int>> descriptionLabelRanges(QStringView text, const UserText &labels);
 
 }  // namespace tw

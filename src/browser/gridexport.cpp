@@ -41,8 +41,8 @@ QString failureText(ExportWindow window, const Error &error, QStringView procedu
     if (window == ExportWindow::Main)
         return formErrorText(error, procedure, u"frmMain");
     // The query builder's own wording: "Error" and the number.
-    return u"Error " + QString::number(error.number()) + u" (" + error.description() + u") in procedure "
-           + procedure + u" of Form frmQueryBuilder";
+    return QCoreApplication::translate("tw::GridExport", "Error %1 (%2) in procedure %3 of Form %4")
+        .arg(QString::number(error.number()), error.description(), procedure, u"frmQueryBuilder");
 }
 
 }  // namespace
@@ -54,12 +54,16 @@ ExportPreset exportPreset(ExportWindow window, csv::Rows rows, const QString &ta
     ExportPreset preset;
     preset.folder = homeFolder;
     if (window == ExportWindow::Main) {
-        preset.title = all ? u"Select CSV file name to save entire table to"_qs
-                           : u"Select CSV file name to save visible rows to"_qs;
+        preset.title = all ? QCoreApplication::translate("tw::GridExport",
+                                                         "Select CSV file name to save entire table to")
+                           : QCoreApplication::translate("tw::GridExport",
+                                                         "Select CSV file name to save visible rows to");
         preset.fileName = tableName + u"_Export.CSV";
     } else {
-        preset.title = all ? u"Select CSV file name to save table data to"_qs
-                           : u"Select CSV file name to save visible rows to"_qs;
+        preset.title = all ? QCoreApplication::translate("tw::GridExport",
+                                                         "Select CSV file name to save table data to")
+                           : QCoreApplication::translate("tw::GridExport",
+                                                         "Select CSV file name to save visible rows to");
         preset.fileName = all ? u"SQLQueryBuilder_Export.CSV"_qs : u"SQLQuery_Export.CSV"_qs;
     }
     return preset;
@@ -87,7 +91,7 @@ bool GridExport::run(const GridCells &grid, csv::Rows rows, const QString &table
     if (!chosen || chosen->isEmpty())
         return false;
     const QString fileName = *chosen;
-    if (QFileInfo::exists(fileName) && !m_dialogs.askYesNo(QString::fromUtf16(OverwriteQuestion), QString()))
+    if (QFileInfo::exists(fileName) && !m_dialogs.askYesNo(translated(OverwriteQuestion), QString()))
         return false;
 
     BusyScope busy(m_busy);
@@ -99,7 +103,7 @@ bool GridExport::run(const GridCells &grid, csv::Rows rows, const QString &table
         return false;
     }
     busy.end();
-    m_dialogs.message(QString::fromUtf16(FileSavedMessage), QString());
+    m_dialogs.message(translated(FileSavedMessage), QString());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/csvexport.h"
+#include "platform/usertext.h"
 
 #include <QString>
 #include <functional>
@@ -18,14 +19,22 @@ enum class ExportWindow {
 };
 
 namespace exportmenu {
-inline constexpr char16_t EntireGrid[] = u"Export entire grid data to CSV file";
-inline constexpr char16_t MainVisibleRows[] = u"Export visible rows to CSV file ";  // File menu, as it always read
-inline constexpr char16_t PopupVisibleRows[] = u"Export only visible rows to CSV file";  // frmMain's grid popup
-inline constexpr char16_t QueryVisibleRows[] = u"Export visible rows to CSV file";  // query builder's grid popup
+inline constexpr UserText EntireGrid{"tw::GridExport",
+                                     QT_TRANSLATE_NOOP("tw::GridExport", "Export entire grid data to CSV file")};
+// The File menu's, trailing space and all, as it always read.
+inline constexpr UserText MainVisibleRows{"tw::GridExport",
+                                          QT_TRANSLATE_NOOP("tw::GridExport", "Export visible rows to CSV file ")};
+// frmMain's grid popup.
+inline constexpr UserText PopupVisibleRows{
+    "tw::GridExport", QT_TRANSLATE_NOOP("tw::GridExport", "Export only visible rows to CSV file")};
+// The query builder's grid popup.
+inline constexpr UserText QueryVisibleRows{"tw::GridExport",
+                                           QT_TRANSLATE_NOOP("tw::GridExport", "Export visible rows to CSV file")};
 }  // namespace exportmenu
 
-inline constexpr char16_t OverwriteQuestion[] = u"File name already exists, overwrite?";
-inline constexpr char16_t FileSavedMessage[] = u"File saved";
+inline constexpr UserText OverwriteQuestion{
+    "tw::GridExport", QT_TRANSLATE_NOOP("tw::GridExport", "File name already exists, overwrite?")};
+inline constexpr UserText FileSavedMessage{"tw::GridExport", QT_TRANSLATE_NOOP("tw::GridExport", "File saved")};
 
 // What the save dialog is preset to.
 struct ExportPreset {

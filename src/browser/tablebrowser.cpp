@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dbclient.h"
 #include "platform/db/dberror.h"
+#include "platform/db/queryrunner.h"
 #include "platform/error.h"
 
 namespace tw {
@@ -15,104 +16,141 @@ TableBrowser::TableBrowser(const ServerContext &context, db::DbClient &client, c
 {
 }
 
-void TableBrowser::setProgress(db::RecordSet::Progress progress)
-{
-    m_tableData.setProgress(std::move(progress));
-}
-
 void TableBrowser::closeRecordSets()
 {
-    if (m_columnList.isOpen())
-        m_columnList.close();
-    if (m_tableData.isOpen())
-        m_tableData.close();
     m_shownQuery.reset();
     m_shownRows.reset();
     m_columnListError.reset();
     m_readCancelled = false;
 }
 
-QString TableBrowser::GetUniqueColumn(const QString &dictionaryName)
+TableLoadRequest TableBrowser::request(const QString &tableName, LockOptions locks) const
 {
+    TableLoadRequest request;
+    request.tableName = tableName;
+    request.dictionaryName = DictionaryTableName(tableName, m_context.UseTables, m_context.ShowZorvaDb);
+    request.locks = locks;
     // The connection of the database being listed, so a switch or an attach
     // is followed at once.
-    const auto connection = m_client.connect(m_context.ConnectionString);
-    const QStringList keys = connection->primaryKeyColumns(uniqueColumnTable(dictionaryName));
-    return keys.value(0);
+    request.connectionString = m_context.ConnectionString;
+    request.tableInfo = tableInfoText(tableName, m_dictionary.table(request.dictionaryName));
+    return request;
+}
+
+void TableBrowser::show(const TableLoad &load)
+{
+    m_currentTableEntry =
+        m_dictionary.table(DictionaryTableName(load.tableName, m_context.UseTables, m_context.ShowZorvaDb));
+    m_uniqueColumnName = load.uniqueColumnName;
+    m_shownQuery = load.query;
+    m_shownConnectionString = load.connectionString;
+    m_shownRows = load.data;
+    m_readCancelled = load.cancelled;
+    m_columnListError.reset();
+    for (const TableLoad::StepError &e : load.stepErrors)
+        if (e.step == LoadStep::ColumnList)
+            m_columnListError = e.error;
+}
+
+void TableBrowser::load(const QString &tableName, LockOptions locks, db::QueryRunner &runner,
+                        std::function<void(const TableLoad &)> loaded)
+{
+    const TableLoadRequest request = this->request(tableName, locks);
+    auto load = std::make_shared<TableLoad>();
+    auto read = [request, load](db::Connection &connection, const db::RecordSet::Progress &progress) {
+        *load = readTable(connection, request, progress);
+    };
+    runner.run(request.connectionString, std::move(read),
+               [this, request, load, loaded = std::move(loaded)](std::optional<Error> error, bool cancelled) {
+                   // No load came back: the connection did not open, or the
+                   // cancel came before the read began.
+                   if (!load->data)
+                       *load = error ? unreachableTable(request, *error) : emptyTable(request);
+                   load->cancelled = load->cancelled || cancelled;
+                   show(*load);
+                   if (loaded)
+                       loaded(*load);
+               });
 }
 
 TableLoad TableBrowser::LoadTableView(const QString &tableName, LockOptions locks)
 {
-    // Every step that fails is passed over and the next one runs.
+    const TableLoadRequest request = this->request(tableName, locks);
     TableLoad load;
-    load.tableName = tableName;
-    const QString dictionaryName = DictionaryTableName(tableName, m_context.UseTables, m_context.ShowZorvaDb);
-    m_currentTableEntry = m_dictionary.table(dictionaryName);
-    load.tableInfo = tableInfoText(tableName, m_currentTableEntry);
-    closeRecordSets();
-
-    db::DbKind kind = db::DbKind::SqlServer;
-    QStringList columns;
-    std::optional<Error> columnListError;
     try {
-        kind = m_client.connect(m_context.ConnectionString)->kind();
-        const Statement statement = columnListStatement(kind, tableName);
-        m_columnList.open(m_client, statement.sql, m_context.ConnectionString, statement.params);
-        load.columns = m_columnList.rows();
-        for (qsizetype r = 0; r < load.columns->rowCount(); ++r)
-            columns << load.columns->text(r, 0);
+        load = readTable(*m_client.connect(request.connectionString), request, m_progress);
     } catch (const Error &error) {
-        columnListError = error;
+        load = unreachableTable(request, error);
     }
-    try {
-        m_uniqueColumnName = GetUniqueColumn(dictionaryName);
-    } catch (const Error &) {
-        m_uniqueColumnName.clear();
-    }
-    const DataQuery query = dataQuery(kind, tableName, columns, m_uniqueColumnName, locks);
-    load.uniqueColumnRow = query.uniqueColumnRow;
-    load.lockedColumns = query.lockedColumns;
-    m_shownQuery = query;
-    m_shownConnectionString = m_context.ConnectionString;
-    m_columnListError = columnListError;
-    load.error = readRows();
-    load.data = m_shownRows;
-    load.cancelled = m_readCancelled;
-    if (!load.error)
-        load.rowCount = QString::number(m_shownRows->rowCount());
+    // The connection may be the thing that broke: the next read starts afresh.
+    if (!load.stepErrors.isEmpty())
+        m_client.discard(request.connectionString);
+    show(load);
     return load;
 }
 
-std::optional<Error> TableBrowser::readRows()
-{
-    m_readCancelled = false;
-    try {
-        m_tableData.open(m_client, m_shownQuery->sql, m_shownConnectionString);
-        m_shownRows = m_tableData.rows();
-        m_readCancelled = m_tableData.cancelled();
-        return std::nullopt;
-    } catch (const Error &error) {
-        // The grid still gets the new table's headers, so it never shows the
-        // rows of the table before under them.
-        QStringList headers = m_tableData.resultColumns();
-        if (headers.isEmpty())
-            headers = m_shownQuery->columns;
-        m_shownRows = std::make_shared<const db::RowStore>(headers);
-        // Without the column list the data query names no columns and cannot
-        // run: the list's failure is the one that says why.
-        if (m_columnListError)
-            return m_columnListError;
-        return error;
-    }
-}
-
-std::shared_ptr<const db::RowStore> TableBrowser::refresh()
+void TableBrowser::requireShown() const
 {
     if (!m_shownQuery)
         throw db::DbError(db::errc::ObjectClosed,
                           QStringLiteral("Operation is not allowed when the object is closed."));
-    if (const std::optional<Error> error = readRows())
-        throw *error;
+}
+
+void TableBrowser::showRows(const RowsRead &rows)
+{
+    m_shownRows = rows.rows;
+    m_readCancelled = rows.cancelled;
+}
+
+namespace {
+
+std::optional<Error> columnListOr(const std::optional<Error> &columnListError, const std::optional<Error> &error)
+{
+    // Without the column list the data query cannot run: the list's failure
+    // is the one that says why.
+    return error && columnListError ? columnListError : error;
+}
+
+}  // namespace
+
+void TableBrowser::refresh(db::QueryRunner &runner, std::function<void(const RowsRead &)> done)
+{
+    requireShown();
+    const DataQuery query = *m_shownQuery;
+    auto rows = std::make_shared<RowsRead>();
+    auto read = [query, rows](db::Connection &connection, const db::RecordSet::Progress &progress) {
+        *rows = readRows(connection, query, progress);
+    };
+    runner.run(m_shownConnectionString, std::move(read),
+               [this, query, rows, done = std::move(done)](std::optional<Error> error, bool cancelled) {
+                   if (!rows->rows) {
+                       rows->rows = std::make_shared<const db::RowStore>(query.columns);
+                       rows->error = error;
+                   }
+                   rows->cancelled = rows->cancelled || cancelled;
+                   rows->error = columnListOr(m_columnListError, rows->error);
+                   showRows(*rows);
+                   if (done)
+                       done(*rows);
+               });
+}
+
+std::shared_ptr<const db::RowStore> TableBrowser::refresh()
+{
+    requireShown();
+    RowsRead rows;
+    try {
+        rows = readRows(*m_client.connect(m_shownConnectionString), *m_shownQuery, m_progress);
+    } catch (const Error &error) {
+        rows.rows = std::make_shared<const db::RowStore>(m_shownQuery->columns);
+        rows.error = error;
+    }
+    if (rows.error)
+        m_client.discard(m_shownConnectionString);
+    rows.error = columnListOr(m_columnListError, rows.error);
+    showRows(rows);
+    if (rows.error)
+        throw *rows.error;
     return m_shownRows;
 }
 

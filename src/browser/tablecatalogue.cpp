@@ -16,11 +16,6 @@
 
 namespace tw {
 
-const QString PellmarMissingMessage = QStringLiteral(
-    "The PellmarDB database is not found on the local system.  Be sure you have installed the latest PellmarDB "
-    "temporary DB from the database team on the server before selecting to view the PellmarDB.  Switching to "
-    "ZorvaDB table.");
-
 TableCatalogue::TableCatalogue(ServerContext &context, db::DbClient &client, DataDictionary &dictionary,
                                TableBrowser &browser, Dialogs &dialogs, CatalogueView &view, QString programFolder)
     : m_context(context), m_client(client), m_dictionary(dictionary), m_browser(browser), m_dialogs(dialogs),
@@ -32,8 +27,9 @@ TableCatalogue::TableCatalogue(ServerContext &context, db::DbClient &client, Dat
 void TableCatalogue::report(const Error &error)
 {
     // Names what was really opened: the sample's file, or the connection string.
-    m_dialogs.warning(formErrorText(error, u"InitalizeDB", u"frmMain") + u".  Using "
-                          + m_client.describeTarget(m_context.ConnectionString),
+    m_dialogs.warning(QCoreApplication::translate("tw::TableCatalogue", "%1.  Using %2")
+                          .arg(formErrorText(error, u"InitalizeDB", u"frmMain"),
+                               m_client.describeTarget(m_context.ConnectionString)),
                       QString());
 }
 
@@ -62,7 +58,7 @@ void TableCatalogue::InitalizeDB()
         if (m_context.ShowZorvaDb) {
             report(error);
         } else {
-            m_dialogs.warning(PellmarMissingMessage, QString());
+            m_dialogs.warning(translated(PellmarMissingMessage), QString());
             m_context.ShowZorvaDb = true;
             m_context.ConnectionString = withDatabase(m_context.ConnectionString, QStringLiteral("ZorvaDb"));
             try {
@@ -96,7 +92,7 @@ void TableCatalogue::InitalizeDB()
         }
     }
     if (!m_dictionary.load(QDir(m_programFolder).filePath(dataDictionaryFileName(m_context.ShowZorvaDb))))
-        m_dialogs.warning(QStringLiteral("XML problem at startup"), QString());
+        m_dialogs.warning(QCoreApplication::translate("tw::TableCatalogue", "XML problem at startup"), QString());
     try {
         m_view.setupTooltip();
     } catch (const Error &error) {

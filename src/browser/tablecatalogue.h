@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/recordset.h"
+#include "platform/usertext.h"
 
 #include <QString>
 
@@ -46,6 +47,11 @@ private:
 };
 
 // The message shown when the alternate database is missing.
-extern const QString PellmarMissingMessage;
+inline constexpr UserText PellmarMissingMessage{
+    "tw::TableCatalogue",
+    QT_TRANSLATE_NOOP("tw::TableCatalogue",
+                      "The PellmarDB database is not found on the local system.  Be sure you have installed the "
+                      "latest PellmarDB temporary DB from the database team on the server before selecting to "
+                      "view the PellmarDB.  Switching to ZorvaDB table.")};
 
 }  // namespace tw

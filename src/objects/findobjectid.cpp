@@ -26,17 +26,17 @@ ObjectIdFinder::ObjectIdFinder(const ServerContext &context, db::DbClient &clien
 
 std::optional<ObjectIdMatch> ObjectIdFinder::FindObjectID(const GridCells &tableList)
 {
-    const std::optional<QString> answer = m_dialogs.inputBox(QString::fromUtf16(ObjectIdPrompt),
-                                                             QString::fromUtf16(ObjectIdTitle), QString());
+    const std::optional<QString> answer =
+        m_dialogs.inputBox(translated(ObjectIdPrompt), translated(ObjectIdTitle), QString());
     if (!answer || answer->isEmpty())
         return std::nullopt;
     if (!bIsObjectIdForm(*answer)) {
-        m_dialogs.message(QString::fromUtf16(InvalidObjectIdMessage), QString());
+        m_dialogs.message(translated(InvalidObjectIdMessage), QString());
         return std::nullopt;
     }
     std::optional<ObjectIdMatch> match = searchTables(tableList, *answer);
     if (!match)
-        m_dialogs.message(QString::fromUtf16(NoObjectIdMatchMessage), QString());
+        m_dialogs.message(translated(NoObjectIdMatchMessage), QString());
     return match;
 }
 

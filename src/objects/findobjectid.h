@@ -2,6 +2,7 @@
 
 #include "objects/jumptarget.h"
 #include "platform/db/dbkind.h"
+#include "platform/usertext.h"
 
 #include <QString>
 #include <functional>
@@ -16,10 +17,14 @@ namespace db {
 class DbClient;
 }
 
-inline constexpr char16_t ObjectIdPrompt[] = u"Object ID to search for";
-inline constexpr char16_t ObjectIdTitle[] = u"Enter ObjectID";
-inline constexpr char16_t InvalidObjectIdMessage[] = u"Invalid ObjectID GUID value";
-inline constexpr char16_t NoObjectIdMatchMessage[] = u"No match found";
+inline constexpr UserText ObjectIdPrompt{"tw::ObjectIdFinder",
+                                         QT_TRANSLATE_NOOP("tw::ObjectIdFinder", "Object ID to search for")};
+inline constexpr UserText ObjectIdTitle{"tw::ObjectIdFinder",
+                                        QT_TRANSLATE_NOOP("tw::ObjectIdFinder", "Enter ObjectID")};
+inline constexpr UserText InvalidObjectIdMessage{
+    "tw::ObjectIdFinder", QT_TRANSLATE_NOOP("tw::ObjectIdFinder", "Invalid ObjectID GUID value")};
+inline constexpr UserText NoObjectIdMatchMessage{"tw::ObjectIdFinder",
+                                                 QT_TRANSLATE_NOOP("tw::ObjectIdFinder", "No match found")};
 
 // The only check made on a typed identifier: 36 to 38 characters (room for
 // braces) with at least one "-". Digits, dash positions and braces are left

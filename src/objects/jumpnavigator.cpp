@@ -1,5 +1,8 @@
 #include "objects/jumpnavigator.h"
 
+#include "browser/rowstorecells.h"
+#include "browser/tablebrowser.h"
+#include "browser/tableloader.h"
 #include "objects/objecttypecatalogue.h"
 #include "platform/grid/gridcells.h"
 
@@ -18,15 +21,24 @@ int columnNamed(const GridCells &grid, const QString &name)
     return -1;
 }
 
+// The row of the table list that names the table (any case); 0 when none.
+int listRow(const GridCells &tables, const QString &table)
+{
+    for (int r = 1; r < tables.rows(); ++r)
+        if (tables.textMatrix(r, 1).compare(table, Qt::CaseInsensitive) == 0)
+            return r;
+    return 0;
+}
+
 }  // namespace
 
 JumpTarget JumpNavigator::currentPosition() const
 {
     JumpTarget position;
-    const int tableRow = m_view.currentTableRow();
-    position.table = tableRow >= 1 ? m_view.tableList().textMatrix(tableRow, 1) : QString();
+    const int tableRow = m_view.shownTableRow();
+    position.table = tableRow >= 1 ? m_loader.tableList().textMatrix(tableRow, 1) : QString();
     position.column = strGetObjectIDColumn(position.table);
-    const GridCells &data = m_view.dataGrid();
+    const GridCells &data = m_view.shownCells();
     const int column = columnNamed(data, position.column);
     const int row = m_view.currentDataRow();
     if (column >= 0 && row >= 1)
@@ -34,49 +46,62 @@ JumpTarget JumpNavigator::currentPosition() const
     return position;
 }
 
-void JumpNavigator::mnuJump_Click(const JumpTarget &target)
+void JumpNavigator::jumpTo(const JumpTarget &target)
 {
     if (target.column.isEmpty() || target.table.isEmpty())
         return;
-    if (m_returning) {
-        m_returning = false;
-    } else {
-        m_history.record(currentPosition());
-        m_view.setBackEnabled(true);
-    }
-
-    const GridCells &tables = m_view.tableList();
-    for (int r = 0; r < tables.rows(); ++r) {
-        if (tables.textMatrix(r, 1).compare(target.table, Qt::CaseInsensitive) == 0) {
-            m_view.selectTable(r);
-            break;
-        }
-    }
-    if (target.value.isEmpty())
-        return;
-    const GridCells &data = m_view.dataGrid();
-    const int column = columnNamed(data, target.column);
-    if (column < 0)
-        return;
-    for (int r = 0; r < data.rows(); ++r) {
-        if (data.textMatrix(r, column).compare(target.value, Qt::CaseInsensitive) == 0) {
-            m_view.selectDataRow(r);
-            return;
-        }
-    }
+    m_history.record(currentPosition());
+    m_view.setBackEnabled(true);
+    show(target);
 }
 
-void JumpNavigator::cmdBack_Click()
+void JumpNavigator::back()
 {
     if (m_history.index() < 0)
         return;
     m_view.forgetColumnRow();
-    m_returning = true;
     const JumpTarget target = m_history.newest();
-    mnuJump_Click(target);
+    // A position without table or column (one without a catalogue entry)
+    // is used up without going anywhere.
+    if (!target.column.isEmpty() && !target.table.isEmpty())
+        show(target);
     m_history.stepBack();
     m_view.setBackEnabled(m_history.backEnabled());
-    m_returning = false;
+}
+
+void JumpNavigator::show(const JumpTarget &target)
+{
+    const int tableRow = listRow(m_loader.tableList(), target.table);
+    if (tableRow == 0)
+        return;  // a table the list does not show leaves the window as it is
+    const quint64 generation = ++m_generation;
+    if (tableRow == m_view.shownTableRow()) {
+        selectRow(m_view.shownCells(), target);
+        return;
+    }
+    m_loader.load(tableRow, [this, generation, tableRow, target](const TableLoad &load) {
+        if (generation != m_generation)
+            return;
+        m_view.showTableLoad(tableRow, load);
+        selectRow(RowStoreCells(load.data), target);
+    });
+}
+
+// Makes the first row whose identifier column holds the value (any case)
+// current; without one the row the table came up with stays.
+void JumpNavigator::selectRow(const GridCells &cells, const JumpTarget &target)
+{
+    if (target.value.isEmpty())
+        return;
+    const int column = columnNamed(cells, target.column);
+    if (column < 0)
+        return;
+    for (int r = 1; r < cells.rows(); ++r) {
+        if (cells.textMatrix(r, column).compare(target.value, Qt::CaseInsensitive) == 0) {
+            m_view.selectDataRow(r);
+            return;
+        }
+    }
 }
 
 }  // namespace tw

@@ -69,19 +69,19 @@ QString ObjectLookup::strGetObjectIDData(const QString &kindName, const QString 
         if (!named)
             return {};
         if (!named->kind)
-            return named->fixedText;
+            return translated(named->fixedText);
         kind = named->kind;
     } else {
         kind = kindForCode(typeCode);
         if (!kind)
-            return QStringLiteral("(error) invalid ObjectIDType value");
+            return QCoreApplication::translate("tw::ObjectDescription", "(error) invalid ObjectIDType value");
     }
 
     while (runStep(*kind, identifier) == Found::NotOne) {
         if (m_lookup.isOpen())
             m_lookup.close();
         if (!kind->secondStep)
-            return kind->notFound;
+            return translated(kind->notFound);
         kind = kind->secondStep;
     }
 
@@ -127,23 +127,25 @@ std::optional<QString> ObjectLookup::describeRow(const ObjectKind &kind)
                 case ObjectKind::WhenNull::Empty:
                     return std::nullopt;
                 case ObjectKind::WhenNull::EmptyText:
-                    value = QStringLiteral("(empty)");
+                    value = QCoreApplication::translate("tw::ObjectDescription", "(empty)");
                     break;
                 case ObjectKind::WhenNull::PrimaryDisplayName:
-                    value = isPrimary() ? QStringLiteral("(empty) - primary call handler")
-                                        : QStringLiteral("(error) empty");
+                    value = isPrimary()
+                                ? QCoreApplication::translate("tw::ObjectDescription", "(empty) - primary call handler")
+                                : QCoreApplication::translate("tw::ObjectDescription", "(error) empty");
                     break;
                 case ObjectKind::WhenNull::PrimaryExtension:
-                    value = isPrimary() ? QStringLiteral("(error) - empty") : QStringLiteral("(empty)");
+                    value = isPrimary() ? QCoreApplication::translate("tw::ObjectDescription", "(error) - empty")
+                                        : QCoreApplication::translate("tw::ObjectDescription", "(empty)");
                     break;
                 }
             }
-            return line.label + *value;
+            return translated(line.label).arg(*value);
         };
 
         const bool apart = kind.layout == ObjectKind::Layout::ExtensionApart && !kind.lines.isEmpty();
         const qsizetype chained = apart ? kind.lines.size() - 1 : kind.lines.size();
-        std::optional<QString> text = kind.firstLine;
+        std::optional<QString> text = translated(kind.firstLine);
         for (qsizetype i = 0; i < chained && text; ++i) {
             const std::optional<QString> line = lineText(kind.lines[i]);
             text = line ? std::optional<QString>(*text + LineBreak + *line) : std::nullopt;

@@ -10,124 +10,165 @@ using Line = ObjectKind::Line;
 using WhenNull = ObjectKind::WhenNull;
 using Source = ObjectKind::Source;
 
+// A text of the descriptions; the source is written where it is given, inside
+// QT_TRANSLATE_NOOP with this same context.
+constexpr UserText said(const char *source)
+{
+    return {"tw::ObjectDescription", source};
+}
+
+constexpr UserText LocationNotFound =
+    said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find location for this ObjectID"));
+constexpr UserText SubscriberNotFound =
+    said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find subscriber for this ObjectID"));
+constexpr UserText RestrictionTableNotFound =
+    said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find Restriction Table for this ObjectID"));
+
 Line alias(const QString &column = QStringLiteral("Alias"))
 {
-    return {QStringLiteral("Alias="), column};
+    return {said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Alias=%1")), column};
 }
 
 Line displayName(const QString &column, bool fromJoined = false)
 {
-    return {QStringLiteral("Display Name="), column, fromJoined};
+    return {said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Display Name=%1")), column, fromJoined};
 }
 
 Line extension(WhenNull whenNull, bool fromJoined = false)
 {
-    return {QStringLiteral("Extension="), QStringLiteral("DTMFAccessID"), fromJoined, whenNull};
-}
-
-QString notFound(const char *what)
-{
-    return u"(error) could not find " + QString::fromUtf8(what) + u" for this ObjectID";
+    return {said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Extension=%1")), QStringLiteral("DTMFAccessID"),
+            fromJoined, whenNull};
 }
 
 ObjectKind callHandler(Source source)
 {
-    return {QStringLiteral("Call Handler"), source, QStringLiteral("CallHandler"),
+    return {said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Call Handler")), source, QStringLiteral("CallHandler"),
             QStringLiteral("CallHandlerObjectID"), std::nullopt,
-            {alias(), Line{QStringLiteral("Display Name="), QStringLiteral("TextName"), false, WhenNull::PrimaryDisplayName},
+            {alias(),
+             Line{said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Display Name=%1")), QStringLiteral("TextName"),
+                  false, WhenNull::PrimaryDisplayName},
              extension(WhenNull::PrimaryExtension)},
             ObjectKind::Layout::OneChain, QStringLiteral("CallHandler"), QStringLiteral("CallHandlerObjectID"),
-            notFound("call handler")};
+            said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find call handler for this ObjectID"))};
 }
 
 // Alias, display name and an extension shown as "(empty)" when there is none.
-ObjectKind handlerLike(const char *firstLine, Source source, const char *table, const char *key,
-                       const char *jumpTable, const char *what, const char *nameColumn = "TextName")
+ObjectKind handlerLike(UserText firstLine, Source source, const char *table, const char *key,
+                       const char *jumpTable, UserText notFound, const char *nameColumn = "TextName")
 {
-    return {QString::fromUtf8(firstLine), source, QString::fromUtf8(table), QString::fromUtf8(key), std::nullopt,
+    return {firstLine, source, QString::fromUtf8(table), QString::fromUtf8(key), std::nullopt,
             {alias(), displayName(QString::fromUtf8(nameColumn)), extension(WhenNull::EmptyText)},
-            ObjectKind::Layout::OneChain, QString::fromUtf8(jumpTable), QString::fromUtf8(key), notFound(what)};
+            ObjectKind::Layout::OneChain, QString::fromUtf8(jumpTable), QString::fromUtf8(key), notFound};
 }
 
-ObjectKind aliasAndName(const char *firstLine, Source source, const char *table, const char *key,
-                        const char *nameColumn, const char *what)
+ObjectKind aliasAndName(UserText firstLine, Source source, const char *table, const char *key,
+                        const char *nameColumn, UserText notFound)
 {
-    return {QString::fromUtf8(firstLine), source, QString::fromUtf8(table), QString::fromUtf8(key), std::nullopt,
+    return {firstLine, source, QString::fromUtf8(table), QString::fromUtf8(key), std::nullopt,
             {alias(), displayName(QString::fromUtf8(nameColumn))}, ObjectKind::Layout::OneChain,
-            QString::fromUtf8(table), QString::fromUtf8(key), notFound(what)};
+            QString::fromUtf8(table), QString::fromUtf8(key), notFound};
 }
 
-ObjectKind nameOnly(const char *firstLine, const char *table, const char *key, const char *what)
+ObjectKind nameOnly(UserText firstLine, const char *table, const char *key, UserText notFound)
 {
-    return {QString::fromUtf8(firstLine), Source::ByVersion, QString::fromUtf8(table), QString::fromUtf8(key),
+    return {firstLine, Source::ByVersion, QString::fromUtf8(table), QString::fromUtf8(key),
             std::nullopt, {displayName(QStringLiteral("DisplayName"))}, ObjectKind::Layout::OneChain,
-            QString::fromUtf8(table), QString::fromUtf8(key), notFound(what)};
+            QString::fromUtf8(table), QString::fromUtf8(key), notFound};
 }
 
 ObjectKind subscriber(Source source, ObjectKind::Layout layout, const ObjectKind *secondStep)
 {
-    ObjectKind kind{QStringLiteral("Subscriber"), source, QStringLiteral("Subscriber"),
-                    QStringLiteral("SubscriberObjectID"),
+    ObjectKind kind{said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Subscriber")), source,
+                    QStringLiteral("Subscriber"), QStringLiteral("SubscriberObjectID"),
                     ObjectKind::Join{QStringLiteral("CallHandler"), QStringLiteral("CallHandlerObjectID"),
                                      QStringLiteral("CallHandlerObjectID")},
                     {alias(), displayName(QStringLiteral("DisplayName")), extension(WhenNull::Empty, true)},
                     layout, QStringLiteral("Subscriber"), QStringLiteral("SubscriberObjectID"),
-                    notFound("subscriber")};
+                    SubscriberNotFound};
     kind.secondStep = secondStep;
     if (secondStep)
-        kind.notFound.clear();
+        kind.notFound = {};
     return kind;
 }
 
 struct Kinds {
     ObjectKind callHandlerByName = callHandler(Source::ByVersion);
     ObjectKind subscriberByName = subscriber(Source::ByVersion, ObjectKind::Layout::OneChain, nullptr);
-    ObjectKind location = handlerLike("Location", Source::ByVersion, "Location", "LocationObjectID", "Location",
-                                      "location");
-    ObjectKind cos = aliasAndName("Class of Service", Source::ByVersion, "COS", "COSObjectID", "TextName", "COS");
-    ObjectKind restriction = aliasAndName("Restriction Table", Source::ByVersion, "RestrictionTable",
-                                          "RestrictionObjectID", "TextName", "Restriction Table");
-    ObjectKind xferRestriction = aliasAndName("Restriction Table", Source::View, "RestrictionTable",
-                                              "RestrictionObjectID", "TextName", "Restriction Table");
-    ObjectKind systemDList = aliasAndName("Distribution List", Source::ByVersion, "DistributionList",
-                                          "SystemDListObjectID", "DisplayName", "Distribution List");
-    ObjectKind schedule = nameOnly("Schedule", "Schedule", "ScheduleObjectID", "schedule");
-    ObjectKind routingRule = nameOnly("Rule", "Rule", "RoutingRuleObjectID", "rule");
+    ObjectKind location = handlerLike(said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Location")),
+                                      Source::ByVersion, "Location", "LocationObjectID", "Location",
+                                      LocationNotFound);
+    ObjectKind cos = aliasAndName(
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Class of Service")), Source::ByVersion, "COS",
+        "COSObjectID", "TextName",
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find COS for this ObjectID")));
+    ObjectKind restriction = aliasAndName(said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Restriction Table")),
+                                          Source::ByVersion, "RestrictionTable", "RestrictionObjectID", "TextName",
+                                          RestrictionTableNotFound);
+    ObjectKind xferRestriction = aliasAndName(
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Restriction Table")), Source::View, "RestrictionTable",
+        "RestrictionObjectID", "TextName", RestrictionTableNotFound);
+    ObjectKind systemDList = aliasAndName(
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Distribution List")), Source::ByVersion,
+        "DistributionList", "SystemDListObjectID", "DisplayName",
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find Distribution List for this ObjectID")));
+    ObjectKind schedule = nameOnly(
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Schedule")), "Schedule", "ScheduleObjectID",
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find schedule for this ObjectID")));
+    ObjectKind routingRule = nameOnly(
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Rule")), "Rule", "RoutingRuleObjectID",
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find rule for this ObjectID")));
 
-    ObjectKind globalSubscriber{QStringLiteral("Global Subscriber"), Source::ByVersion,
-                                QStringLiteral("Subscriber_Global"), QStringLiteral("SubscriberObjectID"),
-                                std::nullopt,
+    ObjectKind globalSubscriber{said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Global Subscriber")),
+                                Source::ByVersion, QStringLiteral("Subscriber_Global"),
+                                QStringLiteral("SubscriberObjectID"), std::nullopt,
                                 {alias(QStringLiteral("alias")), displayName(QStringLiteral("displayname")),
                                  extension(WhenNull::Empty)},
                                 ObjectKind::Layout::OneChain, QStringLiteral("GlobalSubscriber"),
-                                QStringLiteral("SubscriberObjectID"), notFound("subscriber")};
+                                QStringLiteral("SubscriberObjectID"), SubscriberNotFound};
     ObjectKind code1 = subscriber(Source::View, ObjectKind::Layout::ExtensionApart, &globalSubscriber);
-    ObjectKind code2 = handlerLike("Public Distribution List", Source::ByVersion, "DistributionList",
-                                   "SystemDListObjectID", "DistributionList", "distribution list", "DisplayName");
+    ObjectKind code2 = handlerLike(
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Public Distribution List")), Source::ByVersion,
+        "DistributionList", "SystemDListObjectID", "DistributionList",
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find distribution list for this ObjectID")),
+        "DisplayName");
     ObjectKind code3 = callHandler(Source::View);
-    ObjectKind code5 = handlerLike("Interview Handler", Source::ByVersion, "InterviewHandler",
-                                   "InterviewHandlerObjectID", "InterviewHandler", "interview handler");
-    ObjectKind code6 = handlerLike("Directory Handler", Source::ByVersion, "NameLookupHandler",
-                                   "NameLookupHandlerObjectID", "NameLookupHandler", "directory handler");
-    ObjectKind globalLocation = handlerLike("Global Location", Source::ByVersion, "Location_Global",
-                                            "LocationObjectID", "GlobalLocation", "location");
+    ObjectKind code5 = handlerLike(
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Interview Handler")), Source::ByVersion, "InterviewHandler",
+        "InterviewHandlerObjectID", "InterviewHandler",
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find interview handler for this ObjectID")));
+    ObjectKind code6 = handlerLike(
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Directory Handler")), Source::ByVersion,
+        "NameLookupHandler", "NameLookupHandlerObjectID", "NameLookupHandler",
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find directory handler for this ObjectID")));
+    ObjectKind globalLocation = handlerLike(said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Global Location")),
+                                            Source::ByVersion, "Location_Global", "LocationObjectID",
+                                            "GlobalLocation", LocationNotFound);
     ObjectKind code9 = [this] {
-        ObjectKind k = handlerLike("Location", Source::View, "Location", "LocationObjectID", "Location", "location");
-        k.notFound.clear();
+        ObjectKind k = handlerLike(said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Location")), Source::View,
+                                   "Location", "LocationObjectID", "Location", LocationNotFound);
+        k.notFound = {};
         k.secondStep = &globalLocation;
         return k;
     }();
-    ObjectKind code10 = aliasAndName("Subscriber Template", Source::View, "SubscriberTemplate",
-                                     "SubscriberTemplateObjectID", "TextName", "subscriber template");
-    ObjectKind code12 = aliasAndName("Restriction table", Source::View, "RestrictionTable", "RestrictionObjectID",
-                                     "TextName", "restriction table");
-    ObjectKind code64{QStringLiteral("Personal Distribution List"), Source::View, QStringLiteral("PersonalDList"),
-                      QStringLiteral("PersonalDListObjectID"),
-                      ObjectKind::Join{QStringLiteral("Subscriber"), QStringLiteral("ParentOBjectID"),
-                                       QStringLiteral("SubscriberObjectID")},
-                      {alias(), Line{QStringLiteral("Owned by Subscriber: "), QStringLiteral("DisplayName"), true}},
-                      ObjectKind::Layout::OneChain, QStringLiteral("PersonalDList"),
-                      QStringLiteral("PersonalDListObjectID"), notFound("personal distribution list")};
+    ObjectKind code10 = aliasAndName(
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Subscriber Template")), Source::View, "SubscriberTemplate",
+        "SubscriberTemplateObjectID", "TextName",
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription",
+                               "(error) could not find subscriber template for this ObjectID")));
+    ObjectKind code12 = aliasAndName(
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Restriction table")), Source::View, "RestrictionTable",
+        "RestrictionObjectID", "TextName",
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "(error) could not find restriction table for this ObjectID")));
+    ObjectKind code64{
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Personal Distribution List")), Source::View,
+        QStringLiteral("PersonalDList"), QStringLiteral("PersonalDListObjectID"),
+        ObjectKind::Join{QStringLiteral("Subscriber"), QStringLiteral("ParentOBjectID"),
+                         QStringLiteral("SubscriberObjectID")},
+        {alias(), Line{said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Owned by Subscriber: %1")),
+                       QStringLiteral("DisplayName"), true}},
+        ObjectKind::Layout::OneChain, QStringLiteral("PersonalDList"), QStringLiteral("PersonalDListObjectID"),
+        said(QT_TRANSLATE_NOOP("tw::ObjectDescription",
+                               "(error) could not find personal distribution list for this ObjectID"))};
 };
 
 const Kinds &kinds()
@@ -147,14 +188,16 @@ std::optional<NamedKind> kindForName(const QString &kindName)
         {QStringLiteral("LOCATION"), {&k.location, {}}},
         {QStringLiteral("COS"), {&k.cos, {}}},
         {QStringLiteral("MAILBOXSTORE"), {nullptr, {}}},
-        {QStringLiteral("APPLICATION"), {nullptr, QStringLiteral("Application: Not currently used.")}},
+        {QStringLiteral("APPLICATION"),
+         {nullptr, said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Application: Not currently used."))}},
         {QStringLiteral("FAXRESTRICTION"), {&k.restriction, {}}},
         {QStringLiteral("OUTCALLRESTRICTION"), {&k.restriction, {}}},
         {QStringLiteral("XFERRESTRICTION"), {&k.xferRestriction, {}}},
         {QStringLiteral("SYSTEMDLIST"), {&k.systemDList, {}}},
         {QStringLiteral("SCHEDULE"), {&k.schedule, {}}},
         {QStringLiteral("ROUTINGRULE"), {&k.routingRule, {}}},
-        {QStringLiteral("ACCOUNTLOCKOUT"), {nullptr, QStringLiteral("Account lockout policy")}},
+        {QStringLiteral("ACCOUNTLOCKOUT"),
+         {nullptr, said(QT_TRANSLATE_NOOP("tw::ObjectDescription", "Account lockout policy"))}},
     };
     const auto it = byName.constFind(kindName.toUpper());
     if (it == byName.cend())

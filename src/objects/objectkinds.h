@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/usertext.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -16,7 +18,7 @@ struct ObjectKind {
         PrimaryExtension,   // call handler extension: depends on isPrimary
     };
     struct Line {
-        QString label;      // "Alias=", "Display Name=", ...
+        UserText label;     // "Alias=%1", "Display Name=%1", ...: %1 is the value
         QString column;
         bool fromJoined = false;  // read from the joined table
         WhenNull whenNull = WhenNull::Empty;
@@ -36,7 +38,7 @@ struct ObjectKind {
         ExtensionApart,     // the last line is appended on its own, after a closing line break
     };
 
-    QString firstLine;
+    UserText firstLine;
     Source source = Source::ByVersion;
     QString table;       // base table name; the view is "vw_" + table
     QString keyColumn;   // of the main table
@@ -45,7 +47,7 @@ struct ObjectKind {
     Layout layout = Layout::OneChain;
     QString jumpTable;
     QString jumpColumn;
-    QString notFound;
+    UserText notFound;   // none when a second step follows
     const ObjectKind *secondStep = nullptr;  // looked up when this step finds no single row
 };
 
@@ -53,7 +55,7 @@ struct ObjectKind {
 // object is looked up.
 struct NamedKind {
     const ObjectKind *kind = nullptr;  // nullptr: no query
-    QString fixedText;                 // the description when there is no query
+    UserText fixedText;                // the description when there is no query
 };
 
 // The kind for a kind name (any case); std::nullopt when the name is unknown.

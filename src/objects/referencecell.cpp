@@ -1,5 +1,7 @@
 #include "objects/referencecell.h"
 
+#include "platform/usertext.h"
+
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -20,10 +22,10 @@ qint16 typeCodeFromText(const QString &text)
     static const QRegularExpression number(
         QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
     if (!number.match(trimmed).hasMatch())
-        throw Error(13, QStringLiteral("Type mismatch"));
+        throw Error(13, QCoreApplication::translate("tw::Error", "Type mismatch"));
     const double rounded = std::nearbyint(trimmed.toDouble());  // half to even, as the grid's numbers always were
     if (!(rounded >= std::numeric_limits<qint16>::min() && rounded <= std::numeric_limits<qint16>::max()))
-        throw Error(6, QStringLiteral("Overflow"));
+        throw Error(6, QCoreApplication::translate("tw::Error", "Overflow"));
     return qint16(rounded);
 }
 

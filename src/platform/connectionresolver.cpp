@@ -78,16 +78,21 @@ std::shared_ptr<Connection> ConnectionResolver::connect(const QString &connectio
 {
     if (auto it = m_pool.constFind(connectionString); it != m_pool.constEnd())
         return *it;
+    auto connection = openDedicated(connectionString);
+    m_pool.insert(connectionString, connection);
+    return connection;
+}
+
+// Reads only the options, never the pool: a worker thread opens its own
+// connections here while the window's thread uses the pool.
+std::shared_ptr<Connection> ConnectionResolver::openDedicated(const QString &connectionString)
+{
     if (connectionString.trimmed().isEmpty())
         throw DbError(errc::GeneralFailure, QStringLiteral("The connection string is empty."));
     const ConnectionTarget target = resolve(connectionString);
-    std::shared_ptr<Connection> connection;
     if (target.via == ConnectionTarget::Via::SampleFile)
-        connection = std::make_shared<SqliteConnection>(target.file, target.database);
-    else
-        connection = openOdbc(target.odbcString, target.kind);
-    m_pool.insert(connectionString, connection);
-    return connection;
+        return std::make_shared<SqliteConnection>(target.file, target.database);
+    return openOdbc(target.odbcString, target.kind);
 }
 
 QString ConnectionResolver::describeTarget(const QString &connectionString) const

@@ -29,7 +29,8 @@ QString sampleFolderProblem(const QString &sampleFolder);
 //  - With a sample folder set, that folder plays the local server: its
 //    ZorvaDb.sqlite and PellmarDb.sqlite files are the databases.
 //  - Any other ODBC string (MariaDB in the tests) goes to its driver as it is.
-// Connections are pooled by connection string.
+// Connections are pooled by connection string; openDedicated() opens one
+// outside the pool.
 class ConnectionResolver : public DbClient {
 public:
     struct Options {
@@ -44,6 +45,7 @@ public:
 
     std::shared_ptr<Connection> connect(const QString &connectionString) override;
     void discard(const QString &connectionString) override;
+    std::shared_ptr<Connection> openDedicated(const QString &connectionString) override;
     QString describeTarget(const QString &connectionString) const override;
     QString unavailableReason() const override { return sampleFolderProblem(m_options.sampleFolder); }
 

@@ -1,23 +1,19 @@
 #include "platform/errormessage.h"
 
-namespace tw {
+#include "platform/usertext.h"
 
-namespace {
-QString errorText(const Error &error, QStringView procedure, QStringView kind, QStringView owner)
-{
-    return u"(error):" + QString::number(error.number()) + u" (" + error.description() + u") in procedure "
-           + procedure + u" of " + kind + u' ' + owner;
-}
-}  // namespace
+namespace tw {
 
 QString formErrorText(const Error &error, QStringView procedure, QStringView form)
 {
-    return errorText(error, procedure, u"Form", form);
+    return QCoreApplication::translate("tw::ErrorMessage", "(error):%1 (%2) in procedure %3 of Form %4")
+        .arg(QString::number(error.number()), error.description(), procedure, form);
 }
 
 QString moduleErrorText(const Error &error, QStringView procedure, QStringView module)
 {
-    return errorText(error, procedure, u"Module", module);
+    return QCoreApplication::translate("tw::ErrorMessage", "(error):%1 (%2) in procedure %3 of Module %4")
+        .arg(QString::number(error.number()), error.description(), procedure, module);
 }
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "registry/registryapi.h"
 
 #include "platform/error.h"
+#include "platform/usertext.h"
 
 #include <QtEndian>
 
@@ -88,7 +89,8 @@ bool RegistryAPI::CreateKey(Root root, const QString &path)
     } catch (const StoreError &e) {
         m_lastStoreError = e.message();
     }
-    throw Error(kRegistryError, u"Unable to create the registry key"_qs);
+    throw Error(kRegistryError,
+                QCoreApplication::translate("tw::registry::RegistryAPI", "Unable to create the registry key"));
 }
 
 void RegistryAPI::DeleteKey(Root root, const QString &path)
@@ -113,7 +115,8 @@ RegData RegistryAPI::ReadValue(Root root, const QString &path, const QString &na
     if (type != REG_SZ && type != REG_BINARY && type != REG_DWORD) {
         // Only a key that opens gets as far as looking at the type.
         if (KeyExists(root, path))
-            throw Error(kRegistryError, u"Unsupported value type"_qs);
+            throw Error(kRegistryError,
+                        QCoreApplication::translate("tw::registry::RegistryAPI", "Unsupported value type"));
         return defaultValue;
     }
     std::optional<StoredValue> stored;

@@ -2,6 +2,7 @@
 
 #include "platform/registry/regfile.h"
 #include "platform/registry/registrystore.h"
+#include "platform/usertext.h"
 
 namespace tw::registry {
 
@@ -17,9 +18,13 @@ const QString kRegedit4 = u"--regedit4"_qs;
 
 int usage(QTextStream &err, const QString &problem)
 {
-    err << problem << "\n"
-        << "Usage: --import-reg FILE\n"
-        << "       --export-reg FILE KEY [--regedit4]   (KEY like HKEY_LOCAL_MACHINE\\SOFTWARE\\Nimbrel)\n";
+    //: %1 is what is wrong with the command line.
+    err << QCoreApplication::translate(
+               "tw::registry::RegistryCommand",
+               "%1\n"
+               "Usage: --import-reg FILE\n"
+               "       --export-reg FILE KEY [--regedit4]   (KEY like HKEY_LOCAL_MACHINE\\SOFTWARE\\Nimbrel)\n")
+               .arg(problem);
     err.flush();
     return kUsage;
 }
@@ -42,33 +47,47 @@ std::optional<int> runRegistryCommand(const QStringList &args, RegistryStore &st
     if (importAt < 0 && exportAt < 0)
         return std::nullopt;
     if (importAt >= 0 && exportAt >= 0)
-        return usage(err, u"Give either --import-reg or --export-reg, not both."_qs);
+        return usage(err, QCoreApplication::translate("tw::registry::RegistryCommand",
+                                                      "Give either --import-reg or --export-reg, not both."));
 
     try {
         if (importAt >= 0) {
             if (importAt + 1 >= args.size() || args[importAt + 1].startsWith(u"--"))
-                return usage(err, u"--import-reg needs the file to import."_qs);
+                return usage(err, QCoreApplication::translate("tw::registry::RegistryCommand",
+                                                              "--import-reg needs the file to import."));
             const QString file = args[importAt + 1];
             importRegFile(store, file);
-            out << "Imported " << file << " into " << store.path() << "\n";
+            out << QCoreApplication::translate("tw::registry::RegistryCommand", "Imported %1 into %2")
+                       .arg(file, store.path())
+                << "\n";
         } else {
             if (exportAt + 2 >= args.size() || args[exportAt + 1].startsWith(u"--")
                 || args[exportAt + 2].startsWith(u"--"))
-                return usage(err, u"--export-reg needs the file to write and the key to export."_qs);
+                return usage(err, QCoreApplication::translate(
+                                      "tw::registry::RegistryCommand",
+                                      "--export-reg needs the file to write and the key to export."));
             const QString file = args[exportAt + 1];
             const auto key = splitFullKeyPath(args[exportAt + 2]);
             if (!key)
-                return usage(err, u"\""_qs + args[exportAt + 2]
-                                      + u"\" is not a key below one of the HKEY_ roots."_qs);
+                return usage(err, QCoreApplication::translate("tw::registry::RegistryCommand",
+                                                              "\"%1\" is not a key below one of the HKEY_ roots.")
+                                      .arg(args[exportAt + 2]));
             const RegFormat format = args.contains(kRegedit4) ? RegFormat::Regedit4 : RegFormat::Version5;
             exportRegFile(store, file, key->first, key->second, format);
-            out << "Exported " << fullKeyPath(key->first, key->second) << " to " << file << "\n";
+            out << QCoreApplication::translate("tw::registry::RegistryCommand", "Exported %1 to %2")
+                       .arg(fullKeyPath(key->first, key->second), file)
+                << "\n";
         }
     } catch (const RegFileError &e) {
         // "in.reg: Line 12: ..." for faults inside the file.
-        if (e.line() > 0)
-            err << args.value(importAt + 1) << ": ";
-        err << e.message() << "\n";
+        if (e.line() > 0) {
+            //: %1 is the file, %2 what is wrong in it.
+            err << QCoreApplication::translate("tw::registry::RegistryCommand", "%1: %2")
+                       .arg(args.value(importAt + 1), e.message());
+        } else {
+            err << e.message();
+        }
+        err << "\n";
         err.flush();
         return kFailed;
     } catch (const StoreError &e) {

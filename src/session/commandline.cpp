@@ -19,16 +19,9 @@ ProgramOptions parseProgramOptions(const QStringList &arguments)
 {
     ProgramOptions out;
     QStringList rest;
-    for (const QString &arg : arguments) {
-        if (arg.startsWith(u"--sample="))
-            out.sampleFolder = arg.mid(9);
-        else if (arg.startsWith(u"--connection-string="))
-            out.connectionString = arg.mid(20);
-        else if (arg == u"--help" || arg == u"-h")
-            out.help = true;
-        else
+    for (const QString &arg : arguments)
+        if (!takeSharedOption(arg, out))
             rest << arg;
-    }
     out.argumentText = rest.join(u' ');
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/programoptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,11 +17,8 @@ CommandLine parseCommandLine(const QString &argumentText);
 
 // The program's own options, taken out of the arguments before the rest is
 // read as the product's argument text.
-struct ProgramOptions {
-    QString sampleFolder;      // --sample=DIR: the folder that plays the local server
-    QString connectionString;  // --connection-string=STR: start on this connection
-    bool help = false;
-    QString argumentText;      // the remaining words, joined by single spaces
+struct ProgramOptions : SharedOptionValues {
+    QString argumentText;  // the remaining words, joined by single spaces
 };
 
 ProgramOptions parseProgramOptions(const QStringList &arguments);  // without the program path

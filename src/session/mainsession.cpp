@@ -3,6 +3,7 @@
 #include "platform/db/dbclient.h"
 #include "platform/error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/usertext.h"
 #include "session/commandline.h"
 #include "session/settingsstore.h"
 #include "session/zorvaversion.h"
@@ -16,7 +17,7 @@ namespace fmt = settingsformat;
 MainSession::MainSession(AppServices services, MainView &view)
     : m_services(std::move(services)), m_view(view),
       m_server({m_services.client, m_services.registry, m_services.dialogs, m_services.programFolder,
-                m_services.computerName},
+                m_services.computerName, m_services.reads},
                view),
       m_context(m_server.context())
 {
@@ -24,10 +25,10 @@ MainSession::MainSession(AppServices services, MainView &view)
 
 QString MainSession::caption(const ServerContext &context)
 {
-    QString caption = QStringLiteral("Halvex Zorva Tramwick");
-    if (!context.RemoteServerName.isEmpty())
-        caption += u" - " + context.RemoteServerName;
-    return caption;
+    if (context.RemoteServerName.isEmpty())
+        return QCoreApplication::translate("tw::MainSession", "Halvex Zorva Tramwick");
+    //: %1 is the remote server the program is attached to.
+    return QCoreApplication::translate("tw::MainSession", "Halvex Zorva Tramwick - %1").arg(context.RemoteServerName);
 }
 
 void MainSession::syncMenus()

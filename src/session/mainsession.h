@@ -25,6 +25,7 @@ struct AppServices {
     QString programFolder;  // where the description files lie
     QString argumentText;   // the product's command line, without the program path
     QString computerName;   // the local computer's name
+    db::QueryRunner::Mode reads = db::QueryRunner::Mode::Inline;  // see SessionServices
 };
 
 // The main window's logic without its widgets: the start-up sequence with

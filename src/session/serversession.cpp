@@ -14,7 +14,7 @@ ServerSession::ServerSession(SessionServices services, CatalogueView &view)
     : m_services(std::move(services)), m_browser(m_context, m_services.client, m_dictionary),
       m_catalogue(m_context, m_services.client, m_dictionary, m_browser, m_services.dialogs, view,
                   m_services.programFolder),
-      m_lookup(m_context, m_services.client, m_services.dialogs)
+      m_lookup(m_context, m_services.client, m_services.dialogs), m_runner(m_services.client, m_services.reads)
 {
 }
 

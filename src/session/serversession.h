@@ -5,6 +5,7 @@
 #include "browser/tablebrowser.h"
 #include "browser/tablecatalogue.h"
 #include "objects/objectdescription.h"
+#include "platform/db/queryrunner.h"
 
 #include <QString>
 #include <optional>
@@ -27,6 +28,10 @@ struct SessionServices {
     Dialogs &dialogs;
     QString programFolder;  // where the description files lie
     QString computerName;   // the local computer's name
+    // Where reads run: on a worker thread, so the window stays responsive, or
+    // on the calling thread (the command-line tool, and tests that want one
+    // thread).
+    db::QueryRunner::Mode reads = db::QueryRunner::Mode::Inline;
 };
 
 // The objects of one connection and the start-up rules that the window and
@@ -40,6 +45,9 @@ public:
     const ServerContext &context() const { return m_context; }
     DataDictionary &dictionary() { return m_dictionary; }
     TableBrowser &tableBrowser() { return m_browser; }
+    // Runs the session's database reads, with progress and a Cancel that
+    // stops the statement on the server.
+    db::QueryRunner &runner() { return m_runner; }
     TableCatalogue &catalogue() { return m_catalogue; }
     ObjectLookup &objectLookup() { return m_lookup; }
     db::DbClient &client() { return m_services.client; }
@@ -66,6 +74,7 @@ private:
     TableBrowser m_browser;
     TableCatalogue m_catalogue;
     ObjectLookup m_lookup;
+    db::QueryRunner m_runner;
 };
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "session/settingsstore.h"
 
 #include "platform/error.h"
+#include "platform/usertext.h"
 
 #include <QDir>
 #include <QSettings>
@@ -51,7 +52,7 @@ float toNumber(const QString &text)
     bool ok = false;
     const float value = text.trimmed().toFloat(&ok);
     if (!ok)
-        throw Error(13, QStringLiteral("Type mismatch"));
+        throw Error(13, QCoreApplication::translate("tw::Error", "Type mismatch"));
     return value;
 }
 

@@ -1,139 +1,180 @@
 // Searching a value through every table of the list, over a fake main window
-// whose tables are small grids, and over computed grids too large for 16-bit
-// positions.
+// whose tables are small stores, and over stores too large for 16-bit
+// positions. The fake loader answers at once or, as the window's worker will,
+// later.
 #include "browser/crosstablesearch.h"
 #include "browser/crosstablesearchview.h"
+#include "browser/rowstorecells.h"
+#include "browser/tablebrowser.h"
+#include "browser/tableloader.h"
+#include "gui/widgets/gridstores.h"
 #include "support/scripteddialogs.h"
 #include "support/tablegrid.h"
 
-#include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace tw;
+using test::makeStore;
 
 namespace {
 
 // A grid that fails the test on any read outside itself.
-class CheckedGrid : public test::TableGrid {
+class CheckedCells : public GridCells {
 public:
+    explicit CheckedCells(std::shared_ptr<const GridCells> cells) : m_cells(std::move(cells)) {}
+    int rows() const override { return m_cells->rows(); }
+    int cols() const override { return m_cells->cols(); }
     QString textMatrix(int row, int col) const override
     {
-        if (row < 0 || row >= rows() || col < 0 || col >= cols()) {
-            ADD_FAILURE() << "read outside the grid at " << row << "," << col;
-            return {};
-        }
-        return test::TableGrid::textMatrix(row, col);
+        check(row, col);
+        return m_cells->textMatrix(row, col);
     }
+    bool rowIsVisible(int row) const override { return m_cells->rowIsVisible(row); }
+    void appendUtf8(int row, int col, QByteArray &out) const override
+    {
+        check(row, col);
+        m_cells->appendUtf8(row, col, out);
+    }
+
+private:
+    void check(int row, int col) const
+    {
+        if (row < 0 || row >= rows() || col < 0 || col >= cols())
+            ADD_FAILURE() << "read outside the grid at " << row << "," << col;
+    }
+    std::shared_ptr<const GridCells> m_cells;
 };
 
-std::shared_ptr<GridCells> gridOf(const QStringList &headers, const QList<QStringList> &rows)
+std::shared_ptr<db::RowStore> storeOf(const QStringList &headers, const QList<QStringList> &rows)
 {
-    auto g = std::make_shared<CheckedGrid>();
-    QList<std::optional<QString>> header{QString()};
-    for (const QString &h : headers)
-        header << h;
-    g->cells << header;
-    for (const QStringList &row : rows) {
-        QList<std::optional<QString>> cells{QString()};
-        for (const QString &c : row)
-            cells << c;
-        g->cells << cells;
-    }
-    return g;
+    std::vector<std::vector<test::Cell>> cells;
+    for (const QStringList &row : rows)
+        cells.emplace_back(row.begin(), row.end());
+    return makeStore(headers, cells);
 }
 
-// A grid whose cells are computed: "r<row>c<col>", or one text everywhere.
-class ComputedGrid : public GridCells {
+// The main window as the search sees it: the table list and its loads, and
+// the data grid it shows.
+class FakeWindow : public TableLoader, public CrossTableSearchView {
 public:
-    ComputedGrid(int rows, int cols, QString everywhere = {}) : m_rows(rows), m_cols(cols), m_text(everywhere) {}
-    int rows() const override { return m_rows; }
-    int cols() const override { return m_cols; }
-    QString textMatrix(int row, int col) const override
-    {
-        if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
-            ADD_FAILURE() << "read outside the grid at " << row << "," << col;
-        if (row == 0)
-            return u"H"_qs + QString::number(col);
-        return m_text.isEmpty() ? u"r"_qs + QString::number(row) + u'c' + QString::number(col) : m_text;
-    }
-    bool rowIsVisible(int) const override { return true; }
-
-private:
-    int m_rows;
-    int m_cols;
-    QString m_text;
-};
-
-class FakeWindow : public CrossTableSearchView {
-public:
-    QStringList names;
-    QList<std::shared_ptr<GridCells>> tables;
-    std::shared_ptr<GridCells> shown = gridOf({}, {});
+    test::TableGrid list;
+    QList<std::shared_ptr<db::RowStore>> stores;
+    int shownRow = 0;
+    std::shared_ptr<GridCells> shown = std::make_shared<RowStoreCells>(nullptr);
     QStringList loaded;        // names of the tables loaded, in order
+    QStringList shownTables;   // names of the tables the search showed, in order
     QStringList rowsSelected;  // "table:row"
     QString match;             // "table:row:col" of the cell shown last
+    QString place;             // "table:row:column:number" as "Find next match?" says it
     bool busy = false;
     bool findNextOpen = false;
-    int busyChanges = 0;
-    std::function<void()> whileLoading;  // pending events of the window
+    bool answerLater = false;            // loads are answered by answerHeld()
+    QList<std::function<void()>> held;   // loads not answered yet
+    std::function<void()> whileLoading;  // window events during a load
+    std::function<void()> whileShowing;  // window events while a table is shown
 
-    void add(const QString &name, std::shared_ptr<GridCells> grid)
+    FakeWindow() { list.cells << QList<std::optional<QString>>{QString(), u"Table Name"_qs}; }
+
+    void add(const QString &name, std::shared_ptr<db::RowStore> store)
     {
-        names << name;
-        tables << std::move(grid);
+        list.cells << QList<std::optional<QString>>{QString(), name};
+        stores << std::move(store);
+    }
+    QString name(int row) const { return list.textMatrix(row, 1); }
+    TableLoad loadOf(int row) const
+    {
+        TableLoad load;
+        load.tableName = name(row);
+        load.data = stores.at(row - 1);
+        return load;
+    }
+    // The user chooses a table in the list (the window loads it itself), or
+    // arranges the grid it shows.
+    void showByHand(int row, std::shared_ptr<const GridCells> arranged = {})
+    {
+        shownRow = row;
+        if (!arranged)
+            arranged = std::make_shared<RowStoreCells>(stores.at(row - 1));
+        shown = std::make_shared<CheckedCells>(arranged);
+    }
+    void answerHeld()
+    {
+        while (!held.isEmpty())
+            held.takeFirst()();
     }
 
-    int tableRowCount() const override { return int(names.size()) + 1; }
-    void showTable(int row) override
+    // TableLoader
+    const GridCells &tableList() const override { return list; }
+    void load(int row, Loaded done) override
     {
-        m_current = names.at(row - 1);
-        shown = tables.at(row - 1);
-        loaded << m_current;
+        loaded << name(row);
         if (whileLoading)
             whileLoading();
+        if (answerLater)
+            held << [this, row, done] { done(loadOf(row)); };
+        else
+            done(loadOf(row));
     }
-    const GridCells &dataGrid() const override { return *shown; }
-    void selectDataRow(int row) override { rowsSelected << m_current + u':' + QString::number(row); }
+
+    // CrossTableSearchView
+    int shownTableRow() const override { return shownRow; }
+    const GridCells &shownCells() const override { return *shown; }
+    void showTableLoad(int row, const TableLoad &load) override
+    {
+        shownRow = row;
+        shown = std::make_shared<CheckedCells>(std::make_shared<RowStoreCells>(load.data));
+        shownTables << load.tableName;
+        if (whileShowing)
+            whileShowing();
+    }
+    void selectDataRow(int row) override { rowsSelected << name(shownRow) + u':' + QString::number(row); }
     void showDataCell(int row, int col) override
     {
-        match = m_current + u':' + QString::number(row) + u':' + QString::number(col);
+        match = name(shownRow) + u':' + QString::number(row) + u':' + QString::number(col);
     }
-    void setBusy(bool b) override
+    void setBusy(bool b) override { busy = b; }
+    void showFindNext(const CrossTableMatch &m) override
     {
-        busy = b;
-        ++busyChanges;
+        findNextOpen = true;
+        place = m.table + u':' + QString::number(m.row) + u':' + m.column + u':' + QString::number(m.number);
     }
-    void showFindNext() override { findNextOpen = true; }
     void closeFindNext() override { findNextOpen = false; }
-
-private:
-    QString m_current;
 };
 
-// Starts a search and answers "&Yes" as long as "Find next match?" offers
-// it; returns every match shown, in order.
-QStringList allMatches(CrossTableSearch &search, FakeWindow &window, const QString &text, bool exact)
+// Answers "&Yes" as long as "Find next match?" offers it; returns the
+// matches shown after, in order.
+QStringList yesToTheEnd(CrossTableSearch &search, FakeWindow &window)
 {
     QStringList matches;
-    search.SearchCrossTables(false, {text, exact});
     while (window.findNextOpen) {
-        matches << window.match;
         EXPECT_FALSE(window.busy);
         search.SearchCrossTables(true);
+        window.answerHeld();
+        if (window.findNextOpen)
+            matches << window.match;
     }
     EXPECT_FALSE(window.busy);
     return matches;
 }
 
+// Starts a search and answers "&Yes" to the end; returns every match shown.
+QStringList allMatches(CrossTableSearch &search, FakeWindow &window, const QString &text, bool exact)
+{
+    search.SearchCrossTables(false, {text, exact});
+    window.answerHeld();
+    const QStringList first = window.findNextOpen ? QStringList{window.match} : QStringList();
+    return first + yesToTheEnd(search, window);
+}
+
 // The list as the main window shows it: by name, one table without rows.
 void addPeopleAndPlaces(FakeWindow &w)
 {
-    w.add(u"Empty"_qs, gridOf({u"Name"_qs}, {}));
-    w.add(u"People"_qs, gridOf({u"Name"_qs, u"Note"_qs},
-                               {{u"Joanna"_qs, u"x"_qs}, {u"ANN"_qs, u"Ann"_qs}, {u"annex"_qs, QString()}}));
-    w.add(u"Places"_qs, gridOf({u"City"_qs}, {{QString::fromUtf8("Übersicht ZÄHLER")}, {u"ann"_qs}}));
+    w.add(u"Empty"_qs, storeOf({u"Name"_qs}, {}));
+    w.add(u"People"_qs, storeOf({u"Name"_qs, u"Note"_qs},
+                                {{u"Joanna"_qs, u"x"_qs}, {u"ANN"_qs, u"Ann"_qs}, {u"annex"_qs, QString()}}));
+    w.add(u"Places"_qs, storeOf({u"City"_qs}, {{QString::fromUtf8("Übersicht ZÄHLER")}, {u"ann"_qs}}));
 }
 
 }  // namespace
@@ -155,28 +196,41 @@ TEST(CrossTableSearch, FindsEveryMatchInTableRowAndColumnOrder)
         {"übersicht", true, {}},
         {"nobody", false, {}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        FakeWindow w;
-        addPeopleAndPlaces(w);
-        test::ScriptedDialogs dialogs;
-        CrossTableSearch search(w, dialogs);
-        EXPECT_EQ(allMatches(search, w, QString::fromUtf8(c.text), c.exact), c.matches);
-        EXPECT_EQ(search.state().MatchCount, c.matches.size());
-        EXPECT_EQ(dialogs.messages(), QStringList{c.matches.isEmpty() ? QString::fromUtf16(NoMatchesMessage)
-                                                                      : QString::fromUtf16(NoMoreMatchesMessage)});
-        EXPECT_FALSE(w.findNextOpen);
+    for (const bool later : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (later ? ", loads answered later" : ", loads answered at once"));
+            FakeWindow w;
+            w.answerLater = later;
+            addPeopleAndPlaces(w);
+            test::ScriptedDialogs dialogs;
+            CrossTableSearch search(w, w, dialogs);
+            EXPECT_EQ(allMatches(search, w, QString::fromUtf8(c.text), c.exact), c.matches);
+            EXPECT_EQ(search.state().MatchCount, c.matches.size());
+            EXPECT_EQ(dialogs.messages(), QStringList{c.matches.isEmpty() ? QString::fromUtf16(NoMatchesMessage)
+                                                                          : QString::fromUtf16(NoMoreMatchesMessage)});
+            EXPECT_FALSE(w.findNextOpen);
+            // The search ends with the last table on screen.
+            EXPECT_EQ(w.shownTables.last(), u"Places"_qs);
+        }
     }
 }
 
-TEST(CrossTableSearch, LoadsEachTableOnceAndPassesOverATableWithoutRows)
+TEST(CrossTableSearch, ShowsEachTableOnceAndPassesOverATableWithoutRows)
 {
     FakeWindow w;
     addPeopleAndPlaces(w);
     test::ScriptedDialogs dialogs;
-    CrossTableSearch search(w, dialogs);
-    allMatches(search, w, u"ann"_qs, false);
+    CrossTableSearch search(w, w, dialogs);
+    search.SearchCrossTables(false, {u"ann"_qs, false});
+    // "Find next match?" names the table, the row and the column's header.
+    EXPECT_EQ(w.place, u"People:1:Name:1"_qs);
+    search.SearchCrossTables(true);
+    search.SearchCrossTables(true);
+    EXPECT_EQ(w.place, u"People:2:Note:3"_qs);
+    while (w.findNextOpen)
+        search.SearchCrossTables(true);
     EXPECT_EQ(w.loaded, (QStringList{u"Empty"_qs, u"People"_qs, u"Places"_qs}));
+    EXPECT_EQ(w.shownTables, w.loaded);
     // Row 1 is made current only in tables that have one.
     EXPECT_EQ(w.rowsSelected, (QStringList{u"People:1"_qs, u"Places:1"_qs}));
 }
@@ -186,9 +240,9 @@ TEST(CrossTableSearch, AnEmptyCatalogueOrAllEmptyTablesFindNothing)
     for (int tables : {0, 2}) {
         FakeWindow w;
         for (int i = 0; i < tables; ++i)
-            w.add(u"T"_qs + QString::number(i), gridOf({u"A"_qs}, {}));
+            w.add(u"T"_qs + QString::number(i), storeOf({u"A"_qs}, {}));
         test::ScriptedDialogs dialogs;
-        CrossTableSearch search(w, dialogs);
+        CrossTableSearch search(w, w, dialogs);
         search.SearchCrossTables(false, {u"a"_qs, false});
         EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf16(NoMatchesMessage)});
         EXPECT_EQ(w.loaded.size(), tables);
@@ -202,7 +256,7 @@ TEST(CrossTableSearch, ClosingTheOptionsWindowStartsNothing)
     FakeWindow w;
     addPeopleAndPlaces(w);
     test::ScriptedDialogs dialogs;
-    CrossTableSearch search(w, dialogs);
+    CrossTableSearch search(w, w, dialogs);
     search.SearchCrossTables(false, {});
     EXPECT_TRUE(w.loaded.isEmpty());
     EXPECT_FALSE(w.busy);
@@ -214,7 +268,7 @@ TEST(CrossTableSearch, YesAfterTheSearchEndedDoesNothingMore)
     FakeWindow w;
     addPeopleAndPlaces(w);
     test::ScriptedDialogs dialogs;
-    CrossTableSearch search(w, dialogs);
+    CrossTableSearch search(w, w, dialogs);
     allMatches(search, w, u"joanna"_qs, false);
     const int loads = int(w.loaded.size());
     search.SearchCrossTables(true);
@@ -227,7 +281,7 @@ TEST(CrossTableSearch, ANewSearchRestartsWhateverWasLeft)
     FakeWindow w;
     addPeopleAndPlaces(w);
     test::ScriptedDialogs dialogs;
-    CrossTableSearch search(w, dialogs);
+    CrossTableSearch search(w, w, dialogs);
     search.SearchCrossTables(false, {u"ann"_qs, false});
     ASSERT_EQ(w.match, u"People:1:1"_qs);
     EXPECT_EQ(allMatches(search, w, u"ann"_qs, true), (QStringList{u"People:2:1"_qs, u"People:2:2"_qs,
@@ -238,51 +292,142 @@ TEST(CrossTableSearch, ANewSearchRestartsWhateverWasLeft)
 TEST(CrossTableSearch, ContinuingAfterTheUserLoadedASmallerTableStaysInsideIt)
 {
     FakeWindow w;
-    w.add(u"Big"_qs, gridOf({u"A"_qs, u"B"_qs},
-                            {{u"-"_qs, u"-"_qs}, {u"hit"_qs, u"-"_qs}, {u"-"_qs, u"-"_qs}, {u"-"_qs, u"-"_qs}}));
-    w.add(u"Other"_qs, gridOf({u"A"_qs}, {{u"-"_qs}}));
-    w.add(u"Small"_qs, gridOf({u"A"_qs}, {{u"hit"_qs}}));
+    w.add(u"Big"_qs, storeOf({u"A"_qs, u"B"_qs},
+                             {{u"-"_qs, u"-"_qs}, {u"hit"_qs, u"-"_qs}, {u"-"_qs, u"-"_qs}, {u"-"_qs, u"-"_qs}}));
+    w.add(u"Other"_qs, storeOf({u"A"_qs}, {{u"-"_qs}}));
+    w.add(u"Small"_qs, storeOf({u"A"_qs}, {{u"hit"_qs}}));
     test::ScriptedDialogs dialogs;
-    CrossTableSearch search(w, dialogs);
+    CrossTableSearch search(w, w, dialogs);
     search.SearchCrossTables(false, {u"hit"_qs, true});
     ASSERT_EQ(w.match, u"Big:2:1"_qs);
     // While "Find next match?" waits, the user opens the small table by hand;
-    // the stored row and column lie outside it (CheckedGrid fails on a read
+    // the stored row and column lie outside it (CheckedCells fails on a read
     // there). The search goes on with the table after the one it was in.
-    w.showTable(3);
-    QStringList next;
-    while (w.findNextOpen) {
-        search.SearchCrossTables(true);
-        if (w.findNextOpen)
-            next << w.match;
-    }
-    EXPECT_EQ(next, QStringList{u"Small:1:1"_qs});
-    EXPECT_EQ(w.loaded, (QStringList{u"Big"_qs, u"Small"_qs, u"Other"_qs, u"Small"_qs}));
+    w.showByHand(3);
+    EXPECT_EQ(yesToTheEnd(search, w), QStringList{u"Small:1:1"_qs});
+    EXPECT_EQ(w.loaded, (QStringList{u"Big"_qs, u"Other"_qs, u"Small"_qs}));
     EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf16(NoMoreMatchesMessage)});
 }
 
-TEST(CrossTableSearch, ASearchStartedWhileATableLoadsTakesOver)
+TEST(CrossTableSearch, TheTableOnScreenIsReadAsTheUserArrangedIt)
 {
     FakeWindow w;
-    addPeopleAndPlaces(w);
+    w.add(u"People"_qs, storeOf({u"Name"_qs, u"Note"_qs},
+                                {{u"Joanna"_qs, u"x"_qs}, {u"ANN"_qs, u"Ann"_qs}, {u"annex"_qs, QString()}}));
+    w.add(u"Places"_qs, storeOf({u"City"_qs}, {{u"ann"_qs}}));
+    // People on screen, sorted by name downwards and the note moved in front.
+    auto arranged = std::make_shared<test::TableGrid>();
+    arranged->cells = {{QString(), u"Note"_qs, u"Name"_qs},
+                       {QString(), QString(), u"annex"_qs},
+                       {QString(), u"x"_qs, u"Joanna"_qs},
+                       {QString(), u"Ann"_qs, u"ANN"_qs}};
+    w.showByHand(1, arranged);
     test::ScriptedDialogs dialogs;
-    CrossTableSearch search(w, dialogs);
-    bool started = false;
-    w.whileLoading = [&] {
-        if (!started) {
-            started = true;
-            search.SearchCrossTables(false, {u"annex"_qs, true});
-        }
-    };
+    CrossTableSearch search(w, w, dialogs);
     search.SearchCrossTables(false, {u"ann"_qs, false});
-    // The inner search ran to its match; the outer one stopped without
-    // reading on or touching the window again.
-    EXPECT_EQ(w.match, u"People:3:1"_qs);
-    EXPECT_EQ(search.state().SearchString, u"annex"_qs);
-    EXPECT_EQ(search.state().MatchCount, 1);
-    EXPECT_TRUE(w.findNextOpen);
-    EXPECT_FALSE(w.busy);
+    EXPECT_EQ(w.match, u"People:1:2"_qs);
+    EXPECT_EQ(w.place, u"People:1:Name:1"_qs);
+    search.SearchCrossTables(true);
+    EXPECT_EQ(w.match, u"People:2:2"_qs);
+
+    // Sorted back into the order of its load before "&Yes": the search goes
+    // on from the cell after the match in the grid as it is now.
+    w.showByHand(1);
+    EXPECT_EQ(yesToTheEnd(search, w), (QStringList{u"People:3:1"_qs, u"Places:1:1"_qs}));
+    // The table on screen was never loaded again.
+    EXPECT_EQ(w.loaded, QStringList{u"Places"_qs});
+    EXPECT_EQ(w.rowsSelected, (QStringList{u"People:1"_qs, u"Places:1"_qs}));
+}
+
+TEST(CrossTableSearch, ASearchStartedWhileATableLoadsOrShowsTakesOver)
+{
+    struct Moment {
+        const char *what;
+        std::function<void()> FakeWindow::*hook;
+    };
+    const Moment moments[] = {{"while a table loads", &FakeWindow::whileLoading},
+                              {"while a table is shown", &FakeWindow::whileShowing}};
+    for (const Moment &m : moments) {
+        SCOPED_TRACE(m.what);
+        FakeWindow w;
+        addPeopleAndPlaces(w);
+        test::ScriptedDialogs dialogs;
+        CrossTableSearch search(w, w, dialogs);
+        bool started = false;
+        w.*m.hook = [&] {
+            if (!started) {
+                started = true;
+                search.SearchCrossTables(false, {u"annex"_qs, true});
+            }
+        };
+        search.SearchCrossTables(false, {u"ann"_qs, false});
+        // The inner search ran to its match; the outer one stopped without
+        // reading on or touching the window again.
+        EXPECT_EQ(w.match, u"People:3:1"_qs);
+        EXPECT_EQ(w.shownTables.last(), u"People"_qs);
+        EXPECT_EQ(search.state().SearchString, u"annex"_qs);
+        EXPECT_EQ(search.state().MatchCount, 1);
+        EXPECT_TRUE(w.findNextOpen);
+        EXPECT_FALSE(w.busy);
+        EXPECT_TRUE(dialogs.shown.isEmpty());
+    }
+}
+
+// People and places, loaded when the test answers.
+class SearchWithLoadsToCome : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w.answerLater = true;
+        addPeopleAndPlaces(w);
+    }
+
+    FakeWindow w;
+    test::ScriptedDialogs dialogs;
+    CrossTableSearch search{w, w, dialogs};
+};
+
+TEST_F(SearchWithLoadsToCome, ASupersededSearchDoesNothingWithItsLoad)
+{
+    search.SearchCrossTables(false, {u"ann"_qs, false});
+    search.SearchCrossTables(false, {u"annex"_qs, true});
+    ASSERT_EQ(w.held.size(), 2);
+
+    // The window answers the older request after all: nothing is shown,
+    // read or said, and the newer search still waits for its table.
+    w.held.takeFirst()();
+    EXPECT_TRUE(w.shownTables.isEmpty());
+    EXPECT_TRUE(w.match.isEmpty());
     EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(w.busy);
+    EXPECT_EQ(w.held.size(), 1);
+    EXPECT_EQ(w.loaded.size(), 2);
+
+    w.answerHeld();
+    EXPECT_EQ(w.match, u"People:3:1"_qs);
+    EXPECT_EQ(w.shownTables, (QStringList{u"Empty"_qs, u"People"_qs}));
+    EXPECT_EQ(search.state().MatchCount, 1);
+    EXPECT_FALSE(w.busy);
+}
+
+TEST_F(SearchWithLoadsToCome, AStoppedSearchDoesNothingWithItsLoad)
+{
+    search.SearchCrossTables(false, {u"ann"_qs, false});
+    w.answerHeld();
+    for (int yes = 0; yes < 4; ++yes)
+        search.SearchCrossTables(true);
+    ASSERT_EQ(w.held.size(), 1);  // Places, after the last match in People
+
+    // The window drops the request for a newer one of its own.
+    search.stop();
+    EXPECT_FALSE(w.busy);
+    w.answerHeld();
+    EXPECT_EQ(w.shownTables, (QStringList{u"Empty"_qs, u"People"_qs}));
+    EXPECT_EQ(w.match, u"People:3:1"_qs);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    // Nothing waits for "&Yes" any more.
+    search.SearchCrossTables(true);
+    EXPECT_TRUE(w.held.isEmpty());
 }
 
 TEST(CrossTableSearch, ReachesRowsAndColumnsBeyond32767)
@@ -294,17 +439,17 @@ TEST(CrossTableSearch, ReachesRowsAndColumnsBeyond32767)
         QString match;
     };
     const Case cases[] = {
-        {70000, 3, u"r65537c2"_qs, u"Wide:65537:2"_qs},  // would wrap to row 1 in 16 bits
-        {40001, 3, u"r40000c1"_qs, u"Wide:40000:1"_qs},  // the very last row
-        {2, 40000, u"r1c39999"_qs, u"Wide:1:39999"_qs},  // the very last column
+        {69999, 2, u"r65537c2"_qs, u"Wide:65537:2"_qs},  // would wrap to row 1 in 16 bits
+        {40000, 2, u"r40000c1"_qs, u"Wide:40000:1"_qs},  // the very last row
+        {1, 39999, u"r1c39999"_qs, u"Wide:1:39999"_qs},  // the very last column
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         FakeWindow w;
-        w.add(u"Small"_qs, gridOf({u"A"_qs}, {{u"r1c1"_qs}}));
-        w.add(u"Wide"_qs, std::make_shared<ComputedGrid>(c.rows, c.cols));
+        w.add(u"Small"_qs, storeOf({u"A"_qs}, {{u"r1c1"_qs}}));
+        w.add(u"Wide"_qs, test::numberedStore(c.rows, c.cols));
         test::ScriptedDialogs dialogs;
-        CrossTableSearch search(w, dialogs);
+        CrossTableSearch search(w, w, dialogs);
         EXPECT_EQ(allMatches(search, w, c.text, true), QStringList{c.match});
         EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf16(NoMoreMatchesMessage)});
     }
@@ -314,13 +459,16 @@ TEST(CrossTableSearch, CountsMoreMatchesThanA16BitCounterHolds)
 {
     // 65536 matches: a 16-bit count would be back at 0 and end with the
     // message for no matches at all.
+    QStringList headers;
+    for (int c = 1; c <= 256; ++c)
+        headers << u"C"_qs + QString::number(c);
     FakeWindow w;
-    w.add(u"Full"_qs, std::make_shared<ComputedGrid>(257, 256, u"x"_qs));
+    w.add(u"Full"_qs, storeOf(headers, QList<QStringList>(256, QStringList(256, u"x"_qs))));
     test::ScriptedDialogs dialogs;
-    CrossTableSearch search(w, dialogs);
+    CrossTableSearch search(w, w, dialogs);
     const QStringList matches = allMatches(search, w, u"X"_qs, true);
     EXPECT_EQ(matches.size(), 65536);
-    EXPECT_EQ(matches.last(), u"Full:256:255"_qs);
+    EXPECT_EQ(matches.last(), u"Full:256:256"_qs);
     EXPECT_EQ(search.state().MatchCount, 65536);
     EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf16(NoMoreMatchesMessage)});
 }

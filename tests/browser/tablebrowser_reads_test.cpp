@@ -164,12 +164,15 @@ TEST_F(TableBrowserReads, FailedStepsGiveTheHeadersKnownAndTheErrorThatCostTheRo
         bool withHeaders;     // the data keeps the table's headers
         bool withColumnList;
         int lockedColumns;
+        QList<LoadStep> failedSteps;  // what the load tells, in order
     } cases[] = {
-        {"the database cannot be reached", true, false, nullptr, true, false, false, 0},
+        {"the database cannot be reached", true, false, nullptr, true, false, false, 0,
+         {LoadStep::ColumnList, LoadStep::UniqueColumn}},
         {"the column list fails, so the rows have no query", false, false, "select name as 'Column Name'", true,
-         false, false, 0},
-        {"the data query fails before it runs", false, false, "SELECT ", true, true, true, 2},
-        {"the key lookup fails: the rows still load", false, true, nullptr, false, true, true, 1},
+         false, false, 0, {LoadStep::ColumnList}},
+        {"the data query fails before it runs", false, false, "SELECT ", true, true, true, 2, {LoadStep::Rows}},
+        {"the key lookup fails: the rows still load", false, true, nullptr, false, true, true, 1,
+         {LoadStep::UniqueColumn}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,6 +195,12 @@ TEST_F(TableBrowserReads, FailedStepsGiveTheHeadersKnownAndTheErrorThatCostTheRo
         ASSERT_TRUE(load.data);
         EXPECT_EQ(load.columns != nullptr, c.withColumnList);
         EXPECT_EQ(load.lockedColumns, c.lockedColumns);
+        QList<LoadStep> failedSteps;
+        for (const TableLoad::StepError &e : load.stepErrors) {
+            failedSteps << e.step;
+            EXPECT_EQ(e.error.number(), 4711) << loadStepName(e.step).toStdString();
+        }
+        EXPECT_EQ(failedSteps, c.failedSteps);
         if (c.failed) {
             EXPECT_EQ(load.data->rowCount(), 0);
             // The columns the query selects, locked ones first, as the rows would have had them.

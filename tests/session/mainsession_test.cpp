@@ -154,7 +154,7 @@ TEST_F(Startup, MissingAlternateDatabaseFallsBackToThePrimaryOnce)
 {
     settings.values[u"Config/ShowZorvaDB"_qs] = u"False"_qs;
     ASSERT_TRUE(start(u"pellmar"_qs, false));
-    EXPECT_EQ(dialogs.messages().count(PellmarMissingMessage), 1);
+    EXPECT_EQ(dialogs.messages().count(translated(PellmarMissingMessage)), 1);
     EXPECT_EQ(dialogs.messages().size(), 2);  // and the missing dictionary
     EXPECT_TRUE(session->context().ShowZorvaDb);
     EXPECT_TRUE(view.menus.showZorvaDbChecked && !view.menus.showPellmarDbChecked);

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dbclient.h"
+#include "support/forwardingconnection.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,11 @@ public:
         return std::make_shared<Recording>(m_inner.connect(connectionString), queries);
     }
     void discard(const QString &connectionString) override { m_inner.discard(connectionString); }
+    // A worker's reads are recorded too: read `queries` once it is idle.
+    std::shared_ptr<db::Connection> openDedicated(const QString &connectionString) override
+    {
+        return std::make_shared<Recording>(m_inner.openDedicated(connectionString), queries);
+    }
     QString describeTarget(const QString &connectionString) const override
     {
         return m_inner.describeTarget(connectionString);
@@ -35,33 +41,24 @@ public:
     QString unavailableReason() const override { return m_inner.unavailableReason(); }
 
 private:
-    class Recording : public db::Connection {
+    class Recording : public ForwardingConnection {
     public:
-        Recording(std::shared_ptr<db::Connection> inner, QList<Query> &log) : m_inner(std::move(inner)), m_log(log) {}
-        db::DbKind kind() const override { return m_inner->kind(); }
-        QString databaseName() const override { return m_inner->databaseName(); }
+        Recording(std::shared_ptr<db::Connection> inner, QList<Query> &log)
+            : ForwardingConnection(std::move(inner)), m_log(log)
+        {
+        }
         std::unique_ptr<db::Cursor> query(const QString &sql, const QVariantList &params) override
         {
             m_log.append({sql, params});
-            return m_inner->query(sql, params);
+            return inner().query(sql, params);
         }
         db::CommandResult execute(const QString &sql, const QVariantList &params) override
         {
             m_log.append({sql, params});
-            return m_inner->execute(sql, params);
-        }
-        QStringList primaryKeyColumns(const QString &table) override { return m_inner->primaryKeyColumns(table); }
-        std::vector<db::ProcedureParameter> procedureParameters(const QString &procedure) override
-        {
-            return m_inner->procedureParameters(procedure);
-        }
-        db::ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) override
-        {
-            return m_inner->callProcedure(procedure, values);
+            return inner().execute(sql, params);
         }
 
     private:
-        std::shared_ptr<db::Connection> m_inner;
         QList<Query> &m_log;
     };
 

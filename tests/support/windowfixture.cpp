@@ -3,20 +3,27 @@
 #include "gui/widgets/grid/gridview.h"
 
 #include <QFile>
+#include <QTest>
 
 namespace tw::test {
 
-WindowFixture::WindowFixture(const QString &sampleFolder) : session(sampleFolder)
+WindowFixture::WindowFixture(const QString &sampleFolder, db::QueryRunner::Mode reads) : session(sampleFolder)
 {
     QFile::copy(QStringLiteral(TW_SOURCE_DIR "/data/ZorvaDataDictionary.xml"),
                 session.dir.filePath(QStringLiteral("ZorvaDataDictionary.xml")));
     session.settings.values[QStringLiteral("Config/UseTables")] = QStringLiteral("True");
     window = std::make_unique<MainWindow>(AppServices{session.resolver, session.registry, session.settings,
                                                       session.dialogs, session.dir.path(), QString(),
-                                                      QStringLiteral("HOST1")},
+                                                      QStringLiteral("HOST1"), reads},
                                           [](int) {});
     window->session().runStartup();
     window->show();
+    waitForReads();
+}
+
+bool WindowFixture::waitForReads() const
+{
+    return QTest::qWaitFor([this] { return !window->isReading(); }, 30000);
 }
 
 bool WindowFixture::showTable(const QString &name)

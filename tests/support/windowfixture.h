@@ -10,7 +10,10 @@ namespace tw::test {
 // The main window opened on a sample folder in tables mode, with the
 // program's own data dictionary beside it, shown offscreen.
 struct WindowFixture {
-    explicit WindowFixture(const QString &sampleFolder);
+    explicit WindowFixture(const QString &sampleFolder, db::QueryRunner::Mode reads = db::QueryRunner::Mode::Inline);
+
+    // Until no table load or Refresh is still to come; false when one never ended.
+    bool waitForReads() const;
 
     // Makes the named table current; false when the list does not show it.
     bool showTable(const QString &name);

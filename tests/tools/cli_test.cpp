@@ -16,6 +16,7 @@
 #include "platform/db/recordset.h"
 #include "support/printers.h"
 #include "support/scripteddialogs.h"
+#include "support/searchcases.h"
 
 #include <QFile>
 #include <algorithm>
@@ -292,40 +293,19 @@ TEST_F(TW_CLI_SUITE, FindIdPrintsTheOneRowOrNoMatch)
 }
 
 // Every listed table's grid, loaded once.
-struct LoadedGrid {
-    QString table;
-    RowStoreCells grid;
-};
-
-QList<LoadedGrid> loadAll(Core &core)
+QList<test::LoadedTable> loadAll(Core &core)
 {
-    QList<LoadedGrid> grids;
-    for (const QString &table : core.tables()) {
-        const TableLoad load = core.browser.LoadTableView(table, LockOptions{});
-        if (load.data)
-            grids.append({table, RowStoreCells(load.data)});
-    }
-    return grids;
+    return test::loadTables(core.browser, core.tables());
 }
 
-// The search's lines worked out here with plain string comparison, in the
+// The search's lines worked out with plain string comparison, in the
 // window's order: tables down the list, rows down, columns across.
-QStringList expectedMatches(const QList<LoadedGrid> &grids, const QString &text, bool exact)
+QStringList expectedMatches(const QList<test::LoadedTable> &grids, const QString &text, bool exact)
 {
     QStringList lines;
-    for (const LoadedGrid &loaded : grids) {
-        const RowStoreCells &grid = loaded.grid;
-        for (int r = 1; r < grid.rows(); ++r) {
-            for (int c = 0; c < grid.cols(); ++c) {
-                const QString cell = grid.textMatrix(r, c);
-                const bool hit = exact ? cell.compare(text, Qt::CaseInsensitive) == 0
-                                       : cell.contains(text, Qt::CaseInsensitive);
-                if (hit)
-                    lines << field(loaded.table) + u'\t' + QString::number(r) + u'\t'
-                                 + field(grid.textMatrix(0, c)) + u'\t' + field(cell);
-            }
-        }
-    }
+    for (const test::SearchHit &hit : test::expectedSearchHits(grids, text, exact))
+        lines << field(hit.table) + u'\t' + QString::number(hit.row) + u'\t' + field(hit.column) + u'\t'
+                     + field(hit.value);
     return lines;
 }
 
@@ -343,7 +323,7 @@ TEST_F(TW_CLI_SUITE, SearchPrintsEveryMatchInTheWindowsOrder)
     // Short words are the likeliest to occur inside longer texts.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const QString &a, const QString &b) { return a.size() < b.size(); });
-    const QList<LoadedGrid> grids = loadAll(core);
+    const QList<test::LoadedTable> grids = loadAll(core);
     QString text;
     QStringList exact, partial;
     for (const QString &candidate : candidates) {
@@ -377,6 +357,28 @@ TEST_F(TW_CLI_SUITE, SearchPrintsEveryMatchInTheWindowsOrder)
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.out.isEmpty());
     EXPECT_TRUE(none.err.contains("No matches found for any row in any table on the currently selected database"));
+}
+
+// The cases the main window's search runs as well (references_window_test.cpp):
+// the same places in the same order.
+TEST_F(TW_CLI_SUITE, SearchStopsWhereTheWindowsSearchStops)
+{
+    Core core;
+    const QList<test::LoadedTable> grids = loadAll(core);
+    for (const test::SearchCase &c : test::sampleSearchCases()) {
+        SCOPED_TRACE(c.what);
+        QStringList arguments{u"search"_qs, c.text};
+        if (c.exact)
+            arguments << u"--exact"_qs;
+        const test::CliRun r = run(arguments);
+        const QStringList expected = test::places(test::expectedSearchHits(grids, c.text, c.exact));
+        ASSERT_EQ(!expected.isEmpty(), c.inSample);
+        EXPECT_EQ(r.exitCode, expected.isEmpty() ? 1 : 0) << r.err.constData();
+        QStringList printed;
+        for (const QString &line : outputLines(r.out))
+            printed << line.section(u'\t', 0, 2);
+        EXPECT_EQ(printed, expected);
+    }
 }
 
 }  // namespace

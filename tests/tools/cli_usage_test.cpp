@@ -11,6 +11,7 @@
 #include "support/sqlitefixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,6 +45,34 @@ TEST_F(CliUsage, HelpListsEveryCommandAndOption)
     }
 }
 
+// The options shared with the window are listed by code, the rest of the text
+// is written out: every entry must still start its description in one column.
+TEST_F(CliUsage, HelpStartsEveryDescriptionInOneColumn)
+{
+    const test::CliRun r = test::runCli({u"--help"_qs}, sampleRegistry());
+    ASSERT_EQ(r.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(r.out).split(u'\n');
+    const QRegularExpression entry(u"^  (\\S+(?: \\S+)*)( *)(.*)$"_qs);
+    const QRegularExpression continuation(u"^( +)\\S"_qs);
+    const qsizetype column = entry.match(lines.value(lines.indexOf(u"Commands:"_qs) + 1)).capturedStart(3);
+    ASSERT_GT(column, 2);
+    int entries = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        const QRegularExpressionMatch m = entry.match(line);
+        if (m.hasMatch()) {
+            ++entries;
+            // A label too wide for the column has its description below.
+            const bool alone = m.captured(3).isEmpty();
+            EXPECT_EQ(alone ? continuation.match(lines.value(i + 1)).capturedLength(1) : m.capturedStart(3), column)
+                << line.toStdString();
+        } else if (line.startsWith(u"   ")) {
+            EXPECT_EQ(continuation.match(line).capturedLength(1), column) << line.toStdString();
+        }
+    }
+    EXPECT_GE(entries, 12);
+}
+
 TEST_F(CliUsage, CommandLinesThatCannotRunFailOnStandardError)
 {
     const struct {
@@ -58,10 +87,15 @@ TEST_F(CliUsage, CommandLinesThatCannotRunFailOnStandardError)
         {"an option of another command", {u"tables"_qs, u"--exact"_qs}, "unknown option '--exact'"},
         {"an option without its value", {u"describe"_qs, u"ObjectID"_qs, u"x"_qs, u"--type"_qs},
          "--type needs a value"},
+        // The options the window shares take their value after "=" only, as there.
+        {"a shared option without its '='", {u"tables"_qs, u"--connection-string"_qs, u"Driver=x"_qs},
+         "unknown option '--connection-string'"},
         {"an empty search text", {u"search"_qs, QString()}, "You must select a string to search for"},
         // After "--" a name that starts like an option is a name.
         {"a table name after --", {u"export"_qs, u"--"_qs, u"-Archive"_qs, u"out.csv"_qs},
          "'-Archive' is not in the table list"},
+        {"a shared switch after --", {u"export"_qs, u"--"_qs, u"-h"_qs, u"out.csv"_qs},
+         "'-h' is not in the table list"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -74,9 +74,10 @@ void SocketRelay::run()
             ::close(p.server);
         }
         pairs.clear();
-        ::close(m_listen);
-        m_listen = -1;
-        ::unlink(QFile::encodeName(m_path).constData());
+        // The listening socket stays and drops whatever connects later.
+        // Closing it instead races with a client already reconnecting: a
+        // connection queued in the closing socket could be left waiting for
+        // a greeting that never comes.
         m_cut = true;
     };
     for (;;) {
@@ -94,6 +95,10 @@ void SocketRelay::run()
         std::size_t at = 1;
         if (m_listen >= 0 && polls[at++].revents & POLLIN) {
             const int client = ::accept(m_listen, nullptr, nullptr);
+            if (m_cut) {
+                ::close(client);
+                continue;
+            }
             const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
             const sockaddr_un address = addressOf(m_server);
             if (client >= 0 && server >= 0

@@ -9,9 +9,9 @@
 namespace tw::test {
 
 // A unix socket that passes connections on to a server's socket, until a
-// client sends a given text: then every connection drops at once and the
-// socket goes away, as when the server stops mid-run. Other tests keep the
-// real server.
+// client sends a given text: then every connection drops at once and every
+// later one is dropped as soon as it comes, as when the server stops mid-run.
+// Other tests keep the real server.
 class SocketRelay {
 public:
     SocketRelay(const QString &serverSocket, QByteArray cutAt);

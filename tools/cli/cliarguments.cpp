@@ -1,5 +1,7 @@
 #include "cliarguments.h"
 
+#include "platform/usertext.h"
+
 namespace tw::cli {
 
 namespace {
@@ -17,7 +19,8 @@ constexpr CommandWord Commands[] = {
 
 UsageError usageError(const QString &text)
 {
-    return UsageError{text + u"\nTry 'tramwick-cli --help'."};
+    //: %1 is what is wrong with the command line.
+    return UsageError{QCoreApplication::translate("tw::cli::CliArguments", "%1\nTry 'tramwick-cli --help'.").arg(text)};
 }
 
 // The words the window reads from its own command line.
@@ -28,47 +31,59 @@ bool isWindowWord(const QString &word)
 
 }  // namespace
 
-const char *const HelpText =
-    "Usage: tramwick-cli [options] [pellmar] [/named:INSTANCE] COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Reads the database of a Zorva voice-messaging server from a terminal, the way\n"
-    "the Tramwick window shows it.\n"
-    "\n"
-    "Commands:\n"
-    "  tables                  print the listed tables (or views), one name per line\n"
-    "  export TABLE FILE       write TABLE to FILE exactly as the window's \"Export\n"
-    "                          entire grid data to CSV file\" does (locked columns first)\n"
-    "  describe COLUMN VALUE [--type CODE] [--table NAME]\n"
-    "                          print the tooltip text for the object ID VALUE in a column\n"
-    "                          named COLUMN (e.g. CallHandlerObjectID); CODE is the cell of\n"
-    "                          its type column, NAME the table the grid shows\n"
-    "  find-id GUID            print table, identifier column and identifier of the one row\n"
-    "                          with that object ID, or \"No match found\" (exit status 1)\n"
-    "  search TEXT [--exact]   print every cell containing TEXT (with --exact: equal to it),\n"
-    "                          ignoring case, as table, row, column header and cell text,\n"
-    "                          in the order the window visits them\n"
-    "\n"
-    "Words the window has always understood:\n"
-    "  pellmar                 use the alternate database PellmarDb\n"
-    "  /named:INSTANCE         use the named SQL Server instance on this machine\n"
-    "\n"
-    "Options:\n"
-    "  --sample=DIR            let the folder DIR play the local server: its ZorvaDb.sqlite\n"
-    "                          and PellmarDb.sqlite are the databases, and DIR/registry.db\n"
-    "                          the registry (unless TRAMWICK_REGISTRY says otherwise)\n"
-    "  --connection-string=S   use the ODBC connection string S instead of the local server\n"
-    "  --views                 list the product's views instead of its tables (Zorva 4 or higher)\n"
-    "  --help                  show this text\n"
-    "  --                      ends the options: a table name or text after it may start\n"
-    "                          with \"-\" (tramwick-cli export -- -Archive out.csv)\n"
-    "\n"
-    "Lines end in LF. Inside the fields of tab-separated lines a backslash, tab, CR and LF\n"
-    "are written \\\\, \\t, \\r and \\n.\n"
-    "\n"
-    "Exit status: 0 done, 1 nothing found, 2 failure (the reason is on standard error).\n"
-    "\n"
-    "Environment:\n"
-    "  TRAMWICK_REGISTRY       the registry store file (default /var/lib/tramwick/registry.db)\n";
+QString helpText()
+{
+    const QString options = renderOptionsHelp({
+        sharedOptionHelp(SharedOption::Sample),
+        sharedOptionHelp(SharedOption::ConnectionString),
+        {u"--views"_qs,
+         {QCoreApplication::translate("tw::cli::CliArguments",
+                                      "list the product's views instead of its tables (Zorva 4 or higher)")}},
+        sharedOptionHelp(SharedOption::Help),
+        {u"--"_qs,
+         QCoreApplication::translate("tw::cli::CliArguments",
+                                     "ends the options: a table name or text after it may start\n"
+                                     "with \"-\" (tramwick-cli export -- -Archive out.csv)")
+             .split(u'\n')},
+    });
+    //: %1 is the list of options, one or more lines each.
+    return QCoreApplication::translate(
+               "tw::cli::CliArguments",
+               "Usage: tramwick-cli [options] [pellmar] [/named:INSTANCE] COMMAND [ARGUMENTS]\n"
+               "\n"
+               "Reads the database of a Zorva voice-messaging server from a terminal, the way\n"
+               "the Tramwick window shows it.\n"
+               "\n"
+               "Commands:\n"
+               "  tables                  print the listed tables (or views), one name per line\n"
+               "  export TABLE FILE       write TABLE to FILE exactly as the window's \"Export\n"
+               "                          entire grid data to CSV file\" does (locked columns first)\n"
+               "  describe COLUMN VALUE [--type CODE] [--table NAME]\n"
+               "                          print the tooltip text for the object ID VALUE in a column\n"
+               "                          named COLUMN (e.g. CallHandlerObjectID); CODE is the cell of\n"
+               "                          its type column, NAME the table the grid shows\n"
+               "  find-id GUID            print table, identifier column and identifier of the one row\n"
+               "                          with that object ID, or \"No match found\" (exit status 1)\n"
+               "  search TEXT [--exact]   print every cell containing TEXT (with --exact: equal to it),\n"
+               "                          ignoring case, as table, row, column header and cell text,\n"
+               "                          in the order the window visits them\n"
+               "\n"
+               "Words the window has always understood:\n"
+               "  pellmar                 use the alternate database PellmarDb\n"
+               "  /named:INSTANCE         use the named SQL Server instance on this machine\n"
+               "\n"
+               "Options:\n"
+               "%1"
+               "\n"
+               "Lines end in LF. Inside the fields of tab-separated lines a backslash, tab, CR and LF\n"
+               "are written \\\\, \\t, \\r and \\n.\n"
+               "\n"
+               "Exit status: 0 done, 1 nothing found, 2 failure (the reason is on standard error).\n"
+               "\n"
+               "Environment:\n"
+               "  TRAMWICK_REGISTRY       the registry store file (default /var/lib/tramwick/registry.db)\n")
+        .arg(options);
+}
 
 CliArguments parseCliArguments(const QStringList &arguments)
 {
@@ -83,20 +98,17 @@ CliArguments parseCliArguments(const QStringList &arguments)
             if (arg.size() > option.size() && arg[option.size()] == u'=')
                 return arg.mid(option.size() + 1);
             if (i + 1 >= arguments.size())
-                throw usageError(option.toString() + u" needs a value");
+                throw usageError(
+                    QCoreApplication::translate("tw::cli::CliArguments", "%1 needs a value").arg(option));
             return arguments[++i];
         };
+        if (!optionsEnded && takeSharedOption(arg, out))
+            continue;
         if (!optionsEnded && arg.startsWith(u"--")) {
             if (arg == u"--") {
                 optionsEnded = true;
-            } else if (arg.startsWith(u"--sample=")) {
-                out.sampleFolder = arg.mid(9);
-            } else if (arg.startsWith(u"--connection-string=")) {
-                out.connectionString = arg.mid(20);
             } else if (arg == u"--views") {
                 out.useViews = true;
-            } else if (arg == u"--help") {
-                out.help = true;
             } else if (command == Command::Search && arg == u"--exact") {
                 out.exact = true;
             } else if (command == Command::Describe && (arg == u"--type" || arg.startsWith(u"--type="))) {
@@ -104,10 +116,8 @@ CliArguments parseCliArguments(const QStringList &arguments)
             } else if (command == Command::Describe && (arg == u"--table" || arg.startsWith(u"--table="))) {
                 out.tableName = optionValue(u"--table");
             } else {
-                throw usageError(u"unknown option '" + arg + u"'");
+                throw usageError(QCoreApplication::translate("tw::cli::CliArguments", "unknown option '%1'").arg(arg));
             }
-        } else if (arg == u"-h" && !optionsEnded) {
-            out.help = true;
         } else if (command) {
             out.operands << arg;
         } else if (isWindowWord(arg)) {
@@ -120,18 +130,20 @@ CliArguments parseCliArguments(const QStringList &arguments)
                 }
             }
             if (!command)
-                throw usageError(u"unknown command '" + arg + u"'");
+                throw usageError(
+                    QCoreApplication::translate("tw::cli::CliArguments", "unknown command '%1'").arg(arg));
         }
     }
     out.argumentText = windowWords.join(u' ');
     if (out.help)
         return out;
     if (!command)
-        throw usageError(QStringLiteral("no command given"));
+        throw usageError(QCoreApplication::translate("tw::cli::CliArguments", "no command given"));
     if (out.operands.size() != expectedOperands)
-        throw usageError(u"'" + Commands[int(*command)].name.toString() + u"' takes "
-                         + QString::number(expectedOperands) + u" argument(s), not "
-                         + QString::number(out.operands.size()));
+        throw usageError(
+            QCoreApplication::translate("tw::cli::CliArguments", "'%1' takes %2 argument(s), not %3")
+                .arg(Commands[int(*command)].name, QString::number(expectedOperands),
+                     QString::number(out.operands.size())));
     out.command = *command;
     return out;
 }

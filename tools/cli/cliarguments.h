@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/programoptions.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,11 +16,8 @@ inline constexpr int ExitFailure = 2;
 
 enum class Command { Tables, Export, Describe, FindId, Search };
 
-struct CliArguments {
-    QString sampleFolder;      // --sample=DIR
-    QString connectionString;  // --connection-string=STR
+struct CliArguments : SharedOptionValues {
     bool useViews = false;     // --views
-    bool help = false;
     // The window's own words before the command ("pellmar", "/named:X"),
     // joined by single spaces as the window reads them.
     QString argumentText;
@@ -37,6 +36,6 @@ struct UsageError {
 // Reads the arguments (without the program path). Throws UsageError.
 CliArguments parseCliArguments(const QStringList &arguments);
 
-extern const char *const HelpText;
+QString helpText();
 
 }  // namespace tw::cli

@@ -1,6 +1,7 @@
 #include "clicommands.h"
 
 #include "browser/cellmatcher.h"
+#include "browser/cellscan.h"
 #include "browser/crosstablesearch.h"
 #include "browser/csvexport.h"
 #include "browser/rowstorecells.h"
@@ -167,13 +168,13 @@ int runFindId(CliSession &session, const CliArguments &arguments)
 {
     const QString &objectId = arguments.operands[0];
     if (!bIsObjectIdForm(objectId)) {
-        session.dialogs().message(QString::fromUtf16(InvalidObjectIdMessage), QString());
+        session.dialogs().message(translated(InvalidObjectIdMessage), QString());
         return ExitFailure;
     }
     ObjectIdFinder finder(session.context(), session.client(), session.dialogs());
     const std::optional<ObjectIdMatch> match = finder.searchTables(session.tableList(), objectId);
     if (!match) {
-        printOut(QString::fromUtf16(NoObjectIdMatchMessage) + u'\n');
+        printOut(QString::fromUtf8(NoObjectIdMatchMessage.source) + u'\n');
         return ExitNotFound;
     }
     printOut(tabLine({match->table, match->column, storedIdentifier(session, *match)}));
@@ -184,11 +185,11 @@ int runSearch(CliSession &session, const CliArguments &arguments)
 {
     const QString &text = arguments.operands[0];
     if (text.isEmpty()) {
-        session.dialogs().message(QString::fromUtf16(MustSelectSearchStringMessage), QString());
+        session.dialogs().message(translated(MustSelectSearchStringMessage), QString());
         return ExitFailure;
     }
-    // The window's order: tables down the list, rows down each grid and
-    // columns across it from the row-header column.
+    // The window's order: tables down the list, each grid read as the
+    // window's search reads it.
     CellMatcher matcher(text, arguments.exact);
     qint64 matches = 0;
     SearchFailures failures(session);
@@ -201,13 +202,10 @@ int runSearch(CliSession &session, const CliArguments &arguments)
         }
         const RowStoreCells grid(load.data);
         QString out;
-        for (int r = 1; r < grid.rows(); ++r) {
-            for (int c = 0; c < grid.cols(); ++c) {
-                if (!matcher.matches(grid, r, c))
-                    continue;
-                ++matches;
-                out += tabLine({table, QString::number(r), grid.textMatrix(0, c), grid.textMatrix(r, c)});
-            }
+        for (auto at = findNextMatch(grid, matcher, {}); at; at = findNextMatch(grid, matcher, at->next())) {
+            ++matches;
+            out += tabLine({table, QString::number(at->row), grid.textMatrix(0, at->col),
+                            grid.textMatrix(at->row, at->col)});
         }
         printOut(out);
         std::fflush(stdout);

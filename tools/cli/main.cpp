@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
         return ExitFailure;
     }
     if (arguments.help) {
-        std::fputs(HelpText, stdout);
+        std::fputs(helpText().toUtf8().constData(), stdout);
         return ExitOk;
     }
     // A missing folder is the session's first refusal, in the window's words.

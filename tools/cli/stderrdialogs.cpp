@@ -1,5 +1,7 @@
 #include "stderrdialogs.h"
 
+#include "platform/usertext.h"
+
 #include <cstdio>
 
 namespace tw::cli {
@@ -24,7 +26,8 @@ void StderrDialogs::warning(const QString &text, const QString &)
 
 bool StderrDialogs::askYesNo(const QString &text, const QString &)
 {
-    printError(text + u" (answered No)");
+    //: %1 is a question the tool answers No by itself.
+    printError(QCoreApplication::translate("tw::cli::StderrDialogs", "%1 (answered No)").arg(text));
     return false;
 }
 

@@ -27,16 +27,13 @@ CellViewer::CellViewer(QWidget *parent) : QDialog(parent), m_heading(new QLabel)
     resize(640, 420);
 }
 
-void CellViewer::showCell(const QString &table, int row, const QString &column, const QString &text, bool binary)
+void CellViewer::setCell(const QString &table, int row, const QString &column, const QString &text, bool binary)
 {
     const std::optional<QByteArray> bytes = binary ? binaryCellBytes(text) : std::nullopt;
     m_heading->setText(cellHeading(table, row, column, text, binary));
     m_text->setFont(bytes ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : font());
     m_text->setLineWrapMode(bytes ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     m_text->setPlainText(bytes ? hexDump(*bytes) : text);
-    show();
-    raise();
-    activateWindow();
 }
 
 QString CellViewer::heading() const

@@ -14,7 +14,8 @@ class CellViewer : public QDialog {
 public:
     explicit CellViewer(QWidget *parent = nullptr);
 
-    void showCell(const QString &table, int row, const QString &column, const QString &text, bool binary);
+    // What the window shows; the window manager shows the window.
+    void setCell(const QString &table, int row, const QString &column, const QString &text, bool binary);
 
     QString heading() const;
     QString shownText() const;

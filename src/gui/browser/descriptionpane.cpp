@@ -23,7 +23,7 @@ int documentPosition(const QString &text, int position)
 
 }  // namespace
 
-void showDescription(QTextEdit *pane, const QString &text, QStringView labels)
+void showDescription(QTextEdit *pane, const QString &text, const UserText &labels)
 {
     QFont font = pane->font();
     font.setBold(false);
@@ -32,7 +32,7 @@ void showDescription(QTextEdit *pane, const QString &text, QStringView labels)
     SetDescriptionColors(pane, text, labels);
 }
 
-void SetDescriptionColors(QTextEdit *pane, const QString &text, QStringView labels)
+void SetDescriptionColors(QTextEdit *pane, const QString &text, const UserText &labels)
 {
     pane->setUpdatesEnabled(false);
     const int caret = pane->textCursor().position();

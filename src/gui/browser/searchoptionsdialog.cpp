@@ -9,17 +9,17 @@
 namespace tw {
 
 SearchOptionsDialog::SearchOptionsDialog(Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_dialogs(dialogs), m_partial(new QCheckBox(QStringLiteral("Search for partial string matches"))),
+    : QDialog(parent), m_dialogs(dialogs), m_partial(new QCheckBox(tr("Search for partial string matches"))),
       m_text(new QLineEdit)
 {
     setObjectName(QStringLiteral("frmCrossTableSearchOptions"));
-    setWindowTitle(QStringLiteral("Search across tables"));
+    setWindowTitle(tr("Search across tables"));
     m_partial->setChecked(true);
-    auto *search = new QPushButton(QStringLiteral("&Search"));
+    auto *search = new QPushButton(tr("&Search"));
     search->setDefault(true);
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_partial, 0, 0, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Search string:")), 1, 0);
+    layout->addWidget(new QLabel(tr("Search string:")), 1, 0);
     layout->addWidget(m_text, 1, 1);
     layout->addWidget(search, 2, 1, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);

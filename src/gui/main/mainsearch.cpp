@@ -11,7 +11,7 @@
 namespace tw {
 
 MainSearch::MainSearch(MainWindow &window, Dialogs &dialogs)
-    : QObject(&window), m_window(window), m_dialogs(dialogs), m_search(*this, dialogs),
+    : QObject(&window), m_window(window), m_dialogs(dialogs), m_loader(window, [this] { m_search.stop(); }), m_search(m_loader, *this, dialogs),
       m_findNext(new FindNextMatchWindow(&window))
 {
     connect(m_findNext, &FindNextMatchWindow::yes, this, [this] { m_search.SearchCrossTables(true); });
@@ -28,21 +28,22 @@ void MainSearch::start(const CrossTableSearchOptions &options)
     m_search.SearchCrossTables(false, options);
 }
 
-int MainSearch::tableRowCount() const
+int MainSearch::shownTableRow() const
 {
-    return m_window.gridTables()->rows();
+    return m_window.shownTableRow();
 }
 
-void MainSearch::showTable(int row)
-{
-    m_window.gridTables()->setRow(row);
-    m_window.gridTables()->showCell(row, 1);
-    QApplication::processEvents();
-}
-
-const GridCells &MainSearch::dataGrid() const
+const GridCells &MainSearch::shownCells() const
 {
     return *m_window.gridData();
+}
+
+void MainSearch::showTableLoad(int tableRow, const TableLoad &load)
+{
+    m_window.showTableLoad(tableRow, load);
+    m_window.gridTables()->showCell(tableRow, 1);
+    // Each table is painted while it is searched.
+    QApplication::processEvents();
 }
 
 void MainSearch::selectDataRow(int row)
@@ -66,11 +67,9 @@ void MainSearch::setBusy(bool busy)
     setBusyPointer(busy);
 }
 
-void MainSearch::showFindNext()
+void MainSearch::showFindNext(const CrossTableMatch &match)
 {
-    const CrossTableSearchState &s = m_search.state();
-    m_findNext->showMatch({m_window.gridTables()->textMatrix(s.TableRow, 1), s.DataRow,
-                           m_window.gridData()->textMatrix(0, s.DataColumn), s.MatchCount});
+    m_findNext->showMatch({match.table, match.row, match.column, match.number});
 }
 
 void MainSearch::closeFindNext()

@@ -2,6 +2,7 @@
 
 #include "browser/crosstablesearch.h"
 #include "browser/crosstablesearchview.h"
+#include "gui/main/windowtableloader.h"
 
 #include <QObject>
 
@@ -11,8 +12,8 @@ class Dialogs;
 class FindNextMatchWindow;
 class MainWindow;
 
-// Binds the search across tables to the main window: its table list and data
-// grid, the options window and "Find next match?".
+// Shows the search across tables in the main window: the tables the search
+// hands over, the match, the busy pointer and "Find next match?".
 class MainSearch : public QObject, public CrossTableSearchView {
     Q_OBJECT
 public:
@@ -27,18 +28,19 @@ public:
     const CrossTableSearch &search() const { return m_search; }
 
     // CrossTableSearchView
-    int tableRowCount() const override;
-    void showTable(int row) override;
-    const GridCells &dataGrid() const override;
+    int shownTableRow() const override;
+    const GridCells &shownCells() const override;
+    void showTableLoad(int tableRow, const TableLoad &load) override;
     void selectDataRow(int row) override;
     void showDataCell(int row, int col) override;
     void setBusy(bool busy) override;
-    void showFindNext() override;
+    void showFindNext(const CrossTableMatch &match) override;
     void closeFindNext() override;
 
 private:
     MainWindow &m_window;
     Dialogs &m_dialogs;
+    WindowTableLoader m_loader;
     CrossTableSearch m_search;
     FindNextMatchWindow *m_findNext;
     bool m_busy = false;

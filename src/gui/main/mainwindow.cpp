@@ -1,6 +1,9 @@
 #include "gui/main/mainwindow.h"
 
 #include "browser/gridexport.h"
+#include "gui/browser/cellviewer.h"
+#include "gui/main/readprogress.h"
+#include "gui/main/windowmanager.h"
 #include "gui/widgets/grid/gridview.h"
 #include "gui/widgets/splitterbar.h"
 #include "platform/db/rowstore.h"
@@ -36,7 +39,8 @@ GridView *makeGrid(QWidget *parent, const char *name)
 }  // namespace
 
 MainWindow::MainWindow(AppServices services, std::function<void(int)> endProcess)
-    : m_session(std::move(services), *this), m_endProcess(std::move(endProcess))
+    : m_session(std::move(services), *this), m_endProcess(std::move(endProcess)),
+      m_windows(new WindowManager(m_session.server(), this))
 {
     setObjectName(QStringLiteral("frmMain"));
     // Object descriptions are read while another window, a query say, is active.
@@ -49,10 +53,15 @@ MainWindow::MainWindow(AppServices services, std::function<void(int)> endProcess
     m_lblLoadNote->setObjectName(QStringLiteral("lblLoadNote"));
     m_lblLoadNote->hide();
     statusBar()->addWidget(m_lblLoadNote, 1);
-    m_session.tableBrowser().setProgress([this](qint64 rows) { return reportLoadProgress(rows); });
+    m_readProgress = new ReadProgress(m_session.server().runner(), this);
 }
 
 MainWindow::~MainWindow() = default;
+
+CellViewer *MainWindow::cellViewer() const
+{
+    return m_windows->find<CellViewer>();
+}
 
 double MainWindow::dpi() const
 {
@@ -133,10 +142,10 @@ void MainWindow::buildMenus()
     };
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction *entire = addAction(file, QString::fromUtf16(exportmenu::EntireGrid), "mnuExportEntireGrid");
+    QAction *entire = addAction(file, translated(exportmenu::EntireGrid), "mnuExportEntireGrid");
     entire->setShortcut(Qt::Key_F8);
     connect(entire, &QAction::triggered, this, &MainWindow::exportEntireGrid);
-    QAction *visible = addAction(file, QString::fromUtf16(exportmenu::MainVisibleRows), "mnuExportVisibleRows");
+    QAction *visible = addAction(file, translated(exportmenu::MainVisibleRows), "mnuExportVisibleRows");
     visible->setShortcut(Qt::Key_F9);
     connect(visible, &QAction::triggered, this, &MainWindow::exportVisibleRows);
     file->addSeparator();
@@ -194,9 +203,9 @@ void MainWindow::buildMenus()
     m_mnuJump = addAction(m_gridDataPopup, QStringLiteral("Jump to this object"), "mnuJump");
     connect(m_mnuJump, &QAction::triggered, this, &MainWindow::mnuJump_Click);
     m_gridDataPopup->addSeparator();
-    connect(addAction(m_gridDataPopup, QString::fromUtf16(exportmenu::EntireGrid), "mnuPopupExportEntireGrid"),
+    connect(addAction(m_gridDataPopup, translated(exportmenu::EntireGrid), "mnuPopupExportEntireGrid"),
             &QAction::triggered, this, &MainWindow::exportEntireGrid);
-    connect(addAction(m_gridDataPopup, QString::fromUtf16(exportmenu::PopupVisibleRows),
+    connect(addAction(m_gridDataPopup, translated(exportmenu::PopupVisibleRows),
                       "mnuPopupExportVisibleRows"),
             &QAction::triggered, this, &MainWindow::exportVisibleRows);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "objects/jumpnavigator.h"
+#include "objects/jumphistory.h"
 #include "session/mainsession.h"
 #include "session/mainview.h"
 
 #include <QMainWindow>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 
 class QAction;
@@ -21,13 +22,16 @@ namespace tw {
 
 class CellViewer;
 class GridView;
+class MainJump;
 class MainSearch;
+class ReadProgress;
 class SplitterBar;
+class WindowManager;
 struct TableLoad;
 
 // frmMain: the table list, the column list, the description panes and the
 // data grid. It binds MainSession's logic to widgets and holds none itself.
-class MainWindow : public QMainWindow, public MainView, public JumpView {
+class MainWindow : public QMainWindow, public MainView {
     Q_OBJECT
 public:
     // endProcess: how the process ends at once (tests pass their own).
@@ -64,7 +68,8 @@ public:
     void copySelection();
     // "View cell" and a double click: the whole of a data cell, read-only.
     void viewCell(int row, int col);
-    CellViewer *cellViewer() const { return m_cellViewer; }
+    CellViewer *cellViewer() const;
+    WindowManager &windows() const { return *m_windows; }
     void mnuRefresh_Click();
     void exportEntireGrid();
     void exportVisibleRows();
@@ -72,7 +77,7 @@ public:
     // message again; `forget` starts afresh.
     void setQuietLoadRepeats(bool quiet, bool forget);
     // After how long a table load shows its progress (tests shorten it).
-    void setProgressDelay(qint64 ms) { m_progressDelayMs = ms; }
+    void setProgressDelay(int ms);
     // Moves the splitter the way a drag by pointerY twips does.
     void dragSplitterBy(int pointerY);
 
@@ -84,18 +89,22 @@ public:
     void cmdBack_Click();
     void mnuFindObjectID_Click();
     const QString &objectDescription() const { return m_objectDescription; }
-    const JumpNavigator &jumps() const { return m_jump; }
     MainSearch &crossTableSearch() const { return *m_search; }
+    void setBackEnabled(bool enabled);
+    // The column pane is shown afresh for the next table shown.
+    void forgetColumnRow();
 
-    // JumpView
-    const GridCells &tableList() const override;
-    int currentTableRow() const override;
-    void selectTable(int row) override;
-    const GridCells &dataGrid() const override;
-    int currentDataRow() const override;
-    void selectDataRow(int row) override;
-    void setBackEnabled(bool enabled) override;
-    void forgetColumnRow() override;
+    // Table loads: loadTable() reads the table of a list row, off the
+    // window's thread, and hands the load to `loaded`; a newer read (a load
+    // or Refresh) supersedes it, and then `dropped` runs instead.
+    // showTableLoad() makes the row current in the table list without loading
+    // it again and shows the load in the data grid.
+    void loadTable(int tableRow, std::function<void(const TableLoad &)> loaded, std::function<void()> dropped = {});
+    void showTableLoad(int tableRow, const TableLoad &load);
+    // The row of the table list whose table the data grid shows.
+    int shownTableRow() const { return std::max(m_loadedTableRow, 0); }
+    // Whether a table load or Refresh is still to come.
+    bool isReading() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -110,8 +119,8 @@ private:
     QSize frameExtent() const;
     void applyWantedOuterSize();
     void applyTableLoad(const TableLoad &load);
-    bool reportLoadProgress(qint64 rows);
-    void closeProgress();
+    void beginRead(std::function<void()> dropped);
+    void endRead();
     // The status bar's word on a read the user cancelled; hidden otherwise.
     void showLoadNote(bool cancelled, const QString &table, qint64 rowsShown);
     void gridColumnsRowChanged();
@@ -143,20 +152,21 @@ private:
     SplitterBar *m_splitter = nullptr;
     QMenu *m_gridDataPopup = nullptr;
     QAction *m_mnuJump = nullptr;
-    CellViewer *m_cellViewer = nullptr;
+    WindowManager *m_windows = nullptr;
     QAction *m_mnuShowObjectId = nullptr;
 
-    JumpNavigator m_jump{*this};
+    MainJump *m_jump = nullptr;
     MainSearch *m_search = nullptr;
     JumpTarget m_jumpTarget;
     QString m_objectDescription;
     QPoint m_lastMouseCell;
 
-    QProgressDialog *m_progress = nullptr;
-    qint64 m_progressDelayMs = 300;  // a load shows its progress after this long
+    ReadProgress *m_readProgress = nullptr;
+    quint64 m_readSerial = 0;  // the newest read; older ones' outcomes are let go
+    bool m_readPending = false;
+    std::function<void()> m_readDropped;
     bool m_quietLoadRepeats = false;
     QSet<QString> m_shownLoadErrors;
-    qint64 m_loadStarted = 0;
 
     QAction *m_mnuShowZorvaDb = nullptr;
     QAction *m_mnuShowPellmarDb = nullptr;

@@ -2,6 +2,7 @@
 // pointer, jumping to the row it names and back, and finding a bare one.
 #include "gui/main/mainwindow.h"
 
+#include "gui/main/mainjump.h"
 #include "gui/main/mainsearch.h"
 #include "gui/widgets/grid/gridview.h"
 #include "objects/findobjectid.h"
@@ -48,6 +49,7 @@ void MainWindow::buildReferenceMenus(QMenu *file, QMenu *options)
     file->insertSeparator(action(QStringLiteral("mnuExit")));
     connect(find, &QAction::triggered, this, &MainWindow::mnuFindObjectID_Click);
 
+    m_jump = new MainJump(*this);
     m_search = new MainSearch(*this, m_session.dialogs());
     auto *findValue = new QAction(QStringLiteral("Find value in current DB tables"), this);
     findValue->setObjectName(QStringLiteral("mnuFindValue"));
@@ -104,12 +106,12 @@ void MainWindow::showGridDataPopup()
 
 void MainWindow::mnuJump_Click()
 {
-    m_jump.mnuJump_Click(m_jumpTarget);
+    m_jump->navigator().jumpTo(m_jumpTarget);
 }
 
 void MainWindow::cmdBack_Click()
 {
-    m_jump.cmdBack_Click();
+    m_jump->navigator().back();
     // The button may have just been disabled; the row it returned to is what matters.
     m_gridData->setFocus();
 }
@@ -118,39 +120,7 @@ void MainWindow::mnuFindObjectID_Click()
 {
     ObjectIdFinder finder(m_session.context(), m_session.client(), m_session.dialogs());
     if (const auto match = finder.FindObjectID(*m_gridTables))
-        m_jump.mnuJump_Click(match->jumpTarget());
-}
-
-const GridCells &MainWindow::tableList() const
-{
-    return *m_gridTables;
-}
-
-int MainWindow::currentTableRow() const
-{
-    return m_gridTables->row();
-}
-
-void MainWindow::selectTable(int row)
-{
-    m_gridTables->setRow(row);
-    m_gridTables->setTopRow(row);
-}
-
-const GridCells &MainWindow::dataGrid() const
-{
-    return *m_gridData;
-}
-
-int MainWindow::currentDataRow() const
-{
-    return m_gridData->row();
-}
-
-void MainWindow::selectDataRow(int row)
-{
-    m_gridData->setRow(row);
-    m_gridData->setTopRow(row);
+        m_jump->navigator().jumpTo(match->jumpTarget());
 }
 
 void MainWindow::setBackEnabled(bool enabled)

@@ -1,6 +1,8 @@
 // The main window's table view: loading a table with its progress and
 // outcome, Refresh, the column pane, copying, viewing and exporting cells.
 #include "gui/main/mainwindow.h"
+#include "gui/main/readprogress.h"
+#include "gui/main/windowmanager.h"
 
 #include "browser/descriptiontext.h"
 #include "browser/gridexport.h"
@@ -8,6 +10,8 @@
 #include "gui/browser/descriptionpane.h"
 #include "gui/widgets/busypointer.h"
 #include "gui/widgets/grid/gridview.h"
+#include "platform/db/dberror.h"
+#include "platform/db/queryrunner.h"
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
 #include "platform/errormessage.h"
@@ -22,49 +26,71 @@
 
 namespace tw {
 
-bool MainWindow::reportLoadProgress(qint64 rows)
-{
-    // Short loads show nothing; a long one shows how far it got, keeps the
-    // window painted and can be cancelled.
-    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - m_loadStarted;
-    if (!m_progress && elapsed < m_progressDelayMs)
-        return true;
-    if (!m_progress) {
-        m_progress = new QProgressDialog(this);
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setRange(0, 0);
-        m_progress->setMinimumDuration(0);
-        m_progress->setWindowTitle(windowTitle());
-    }
-    m_progress->setLabelText(QStringLiteral("Reading %1: %L2 rows").arg(currentTableName()).arg(rows));
-    m_progress->setValue(0);
-    QApplication::processEvents();
-    return !m_progress->wasCanceled();
-}
-
-void MainWindow::closeProgress()
-{
-    if (!m_progress)
-        return;
-    // Hidden at once: a message that follows runs its own event loop, in
-    // which the deferred deletion would not happen.
-    m_progress->hide();
-    m_progress->deleteLater();
-    m_progress = nullptr;
-}
-
 void MainWindow::loadTableView()
 {
-    m_loadedTableRow = m_gridTables->row();
-    if (currentTableName().isEmpty()) {
+    const int row = m_gridTables->row();
+    m_loadedTableRow = row;
+    loadTable(row, [this, row](const TableLoad &load) { showTableLoad(row, load); });
+}
+
+// Every table load of the window, the search's and the jump's included,
+// comes through here; `loaded` is called once the table has been read.
+void MainWindow::loadTable(int tableRow, std::function<void(const TableLoad &)> loaded,
+                           std::function<void()> dropped)
+{
+    beginRead(std::move(dropped));
+    const bool listed = tableRow >= 1 && tableRow < m_gridTables->rows();
+    const QString table = listed ? m_gridTables->textMatrix(tableRow, 1) : QString();
+    if (table.isEmpty()) {
         // No table to show (the list could not be read): an empty view, no read.
-        applyTableLoad(TableLoad{});
+        m_session.server().runner().cancel();
+        endRead();
+        loaded(TableLoad{});
         return;
     }
-    BusyPointer busy;
-    m_loadStarted = QDateTime::currentMSecsSinceEpoch();
-    const TableLoad load = m_session.tableBrowser().LoadTableView(currentTableName(), m_session.locks());
-    closeProgress();
+    m_readProgress->begin(table);
+    const quint64 read = m_readSerial;
+    m_session.tableBrowser().load(table, m_session.locks(), m_session.server().runner(),
+                                  [this, read, loaded = std::move(loaded)](const TableLoad &load) {
+                                      if (read != m_readSerial)
+                                          return;
+                                      endRead();
+                                      loaded(load);
+                                  });
+}
+
+void MainWindow::beginRead(std::function<void()> dropped)
+{
+    // A read still to come is superseded: whoever waits for it hears so.
+    if (m_readPending && m_readDropped)
+        std::exchange(m_readDropped, {})();
+    ++m_readSerial;
+    m_readPending = true;
+    m_readDropped = std::move(dropped);
+}
+
+void MainWindow::endRead()
+{
+    m_readPending = false;
+    m_readDropped = {};
+    m_readProgress->end();
+}
+
+bool MainWindow::isReading() const
+{
+    return m_readPending;
+}
+
+void MainWindow::setProgressDelay(int ms)
+{
+    m_readProgress->setDelay(ms);
+}
+
+void MainWindow::showTableLoad(int tableRow, const TableLoad &load)
+{
+    // The row change that follows must not load the table again.
+    m_loadedTableRow = tableRow;
+    m_gridTables->setRow(tableRow);
     applyTableLoad(load);
 }
 
@@ -149,34 +175,42 @@ void MainWindow::viewCell(int row, int col)
 {
     if (row < 1 || col < 1 || row >= m_gridData->rows() || col >= m_gridData->cols())
         return;
-    if (!m_cellViewer)
-        m_cellViewer = new CellViewer(this);
-    m_cellViewer->showCell(currentTableName(), row, m_gridData->textMatrix(0, col), m_gridData->textMatrix(row, col),
+    m_windows->show<CellViewer>()->setCell(currentTableName(), row, m_gridData->textMatrix(0, col), m_gridData->textMatrix(row, col),
                            m_gridData->isBinaryColumn(col));
 }
 
 void MainWindow::mnuRefresh_Click()
 {
-    BusyPointer busy;
-    m_loadStarted = QDateTime::currentMSecsSinceEpoch();
     TableBrowser &browser = m_session.tableBrowser();
-    try {
-        const auto rows = browser.refresh();
-        closeProgress();
-        m_gridData->rebindKeepingView(rows, browser.UniqueColumnName());
-        // A complete read leaves the count as it was; a cancelled one says what is shown.
-        if (browser.readCancelled())
-            m_txtRows->setText(QString::number(rows->rowCount()));
-        showLoadNote(browser.readCancelled(), currentTableName(), rows->rowCount());
-    } catch (const Error &error) {
-        closeProgress();
-        if (const auto rows = browser.shownRows()) {
-            m_gridData->rebindKeepingView(rows, browser.UniqueColumnName());
+    if (!browser.shownRows()) {
+        m_session.dialogs().warning(
+            formErrorText(db::DbError(db::errc::ObjectClosed,
+                                      QStringLiteral("Operation is not allowed when the object is closed.")),
+                          u"mnuRefresh_Click", u"frmMain"),
+            QString());
+        return;
+    }
+    beginRead({});
+    const QString table = currentTableName();
+    m_readProgress->begin(table);
+    const quint64 read = m_readSerial;
+    browser.refresh(m_session.server().runner(), [this, read, table](const RowsRead &rows) {
+        if (read != m_readSerial)
+            return;
+        endRead();
+        TableBrowser &browser = m_session.tableBrowser();
+        m_gridData->rebindKeepingView(rows.rows, browser.UniqueColumnName());
+        if (rows.error) {
             m_txtRows->clear();
             showLoadNote(false, {}, 0);
+            m_session.dialogs().warning(formErrorText(*rows.error, u"mnuRefresh_Click", u"frmMain"), QString());
+            return;
         }
-        m_session.dialogs().warning(formErrorText(error, u"mnuRefresh_Click", u"frmMain"), QString());
-    }
+        // A complete read leaves the count as it was; a cancelled one says what is shown.
+        if (rows.cancelled)
+            m_txtRows->setText(QString::number(rows.rows->rowCount()));
+        showLoadNote(rows.cancelled, table, rows.rows->rowCount());
+    });
 }
 
 void MainWindow::exportEntireGrid()

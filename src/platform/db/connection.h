@@ -59,6 +59,12 @@ public:
     // with values in that order (output slots may hold anything).
     virtual std::vector<ProcedureParameter> procedureParameters(const QString &procedure) = 0;
     virtual ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) = 0;
+
+    // Stops the statement running now on this connection, on the server too,
+    // so that a long sort ends before its first row. Safe from any thread
+    // while another one is inside query(), execute() or Cursor::next(); the
+    // call stopped throws errc::Cancelled. Does nothing when no statement runs.
+    virtual void cancel() {}
 };
 
 }  // namespace tw::db

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/connectionstring.h"
+#include "platform/db/dberror.h"
 
 #include <QString>
 #include <memory>
@@ -21,6 +22,15 @@ public:
     // Forgets a pooled connection, so the next connect() opens a fresh one
     // (after a lost server, for instance).
     virtual void discard(const QString &connectionString) = 0;
+
+    // Opens a fresh connection outside the pool, for one thread to own (a
+    // worker reading while the window uses the pooled one). Safe to call from
+    // any thread while others use connect(). Throws DbError.
+    virtual std::shared_ptr<Connection> openDedicated(const QString &connectionString)
+    {
+        Q_UNUSED(connectionString);
+        throw DbError(errc::NotSupported, QStringLiteral("This client opens no connection of its own."));
+    }
 
     // What a connection string opens, as messages name it: "database
     // file=PATH" where it leads to a file, else "connection string=" and the

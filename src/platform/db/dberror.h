@@ -24,4 +24,10 @@ public:
     using Error::Error;
 };
 
+// What a statement stopped by Connection::cancel() throws.
+inline DbError cancelledError()
+{
+    return DbError(errc::Cancelled, QStringLiteral("Operation cancelled."));
+}
+
 }  // namespace tw::db

@@ -12,33 +12,47 @@ namespace {
 constexpr qint64 ProgressEvery = 4096;
 }
 
+bool readInto(Cursor &cursor, RowStore &store, const RecordSet::Progress &progress)
+{
+    // Asked once per column when the read ends, not per cell: a binary cell
+    // may show up in any row of a SQLite column.
+    const auto markBinaryColumns = [&] {
+        std::vector<bool> binary(std::size_t(std::max(cursor.columnCount(), 0)));
+        for (int c = 0; c < cursor.columnCount(); ++c)
+            binary[std::size_t(c)] = cursor.isBinaryColumn(c);
+        store.setBinaryColumns(std::move(binary));
+    };
+    bool stopped = false;
+    qint64 n = 0;
+    try {
+        while (cursor.next()) {
+            store.appendFrom(cursor);
+            if (progress && ++n % ProgressEvery == 0 && !progress(n)) {
+                stopped = true;
+                break;
+            }
+        }
+    } catch (...) {
+        markBinaryColumns();
+        throw;
+    }
+    // The last report only shows the count: with every row read, a cancel
+    // there loses nothing.
+    if (!stopped && progress)
+        progress(n);
+    markBinaryColumns();
+    return !stopped;
+}
+
 std::shared_ptr<RowStore> readAll(Cursor &cursor, const RecordSet::Progress &progress, bool *cancelled)
 {
     QStringList names;
     for (int c = 0; c < cursor.columnCount(); ++c)
         names << cursor.columnName(c);
     auto store = std::make_shared<RowStore>(names);
-    bool stopped = false;
-    qint64 n = 0;
-    while (cursor.next()) {
-        store->appendFrom(cursor);
-        if (progress && ++n % ProgressEvery == 0 && !progress(n)) {
-            stopped = true;
-            break;
-        }
-    }
-    // The last report only shows the count: with every row read, a cancel
-    // there loses nothing.
-    if (!stopped && progress)
-        progress(n);
+    const bool complete = readInto(cursor, *store, progress);
     if (cancelled)
-        *cancelled = stopped;
-    // Asked once per column here, not per cell: a binary cell may show up in
-    // any row of a SQLite column.
-    std::vector<bool> binary(std::size_t(names.size()));
-    for (int c = 0; c < cursor.columnCount(); ++c)
-        binary[std::size_t(c)] = cursor.isBinaryColumn(c);
-    store->setBinaryColumns(std::move(binary));
+        *cancelled = !complete;
     return store;
 }
 

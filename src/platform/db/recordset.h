@@ -78,4 +78,10 @@ private:
 std::shared_ptr<RowStore> readAll(class Cursor &cursor, const RecordSet::Progress &progress = {},
                                   bool *cancelled = nullptr);
 
+// The same read into a store the caller made for the cursor's columns, so the
+// rows read so far stay with the caller when a row fails (a statement
+// cancelled on the server). Returns false when the progress callback
+// cancelled.
+bool readInto(class Cursor &cursor, RowStore &store, const RecordSet::Progress &progress = {});
+
 }  // namespace tw::db

@@ -19,9 +19,16 @@ std::unique_ptr<OdbcHandle> newStatement(const OdbcSession &session)
     return std::make_unique<OdbcHandle>(SQL_HANDLE_STMT, session.dbc());
 }
 
-SQLRETURN execDirect(const OdbcHandle &statement, const QString &sql)
+SQLRETURN execDirect(OdbcSession &session, const OdbcHandle &statement, const QString &sql)
 {
-    return statement.check(SQLExecDirectW(statement.get(), sqlWide(sql), SQL_NTS), "SQLExecDirect");
+    return session.run(statement, "SQLExecDirect", OdbcWait::Server,
+                       [&] { return SQLExecDirectW(statement.get(), sqlWide(sql), SQL_NTS); });
+}
+
+SQLRETURN moreResults(OdbcSession &session, const OdbcHandle &statement)
+{
+    return session.run(statement, "SQLMoreResults", OdbcWait::Server,
+                       [&] { return SQLMoreResults(statement.get()); });
 }
 
 SQLSMALLINT resultColumns(const OdbcHandle &statement)
@@ -90,6 +97,7 @@ OdbcConnection::OdbcConnection(const QString &odbcConnectionString, DbKind kind)
     if (secret.isEmpty())
         secret = parsed.value(u"Password");
     m_session->connect(odbcConnectionString, secret);
+    m_session->setResultsHeldByClient(kind == DbKind::MariaDb);
 
     m_databaseName = parsed.value(u"Database");
     if (m_databaseName.isEmpty())
@@ -105,6 +113,11 @@ OdbcConnection::OdbcConnection(const QString &odbcConnectionString, DbKind kind)
 }
 
 OdbcConnection::~OdbcConnection() = default;
+
+void OdbcConnection::cancel()
+{
+    m_session->cancel();
+}
 
 QString OdbcConnection::currentCatalog() const
 {
@@ -137,12 +150,12 @@ std::unique_ptr<Cursor> OdbcConnection::query(const QString &sql, const QVariant
     {
         OdbcParameters bound(*statement);
         bound.bindInputs(params);
-        execDirect(*statement, sql);
+        execDirect(*m_session, *statement, sql);
         SQLFreeStmt(statement->get(), SQL_RESET_PARAMS);
     }
     // Row counts of statements before the first row set are passed over.
     while (resultColumns(*statement) == 0) {
-        if (statement->check(SQLMoreResults(statement->get()), "SQLMoreResults") == SQL_NO_DATA)
+        if (moreResults(*m_session, *statement) == SQL_NO_DATA)
             break;
     }
     return std::make_unique<OdbcCursor>(m_session, std::move(statement));
@@ -155,7 +168,7 @@ CommandResult OdbcConnection::execute(const QString &sql, const QVariantList &pa
     {
         OdbcParameters bound(*statement);
         bound.bindInputs(params);
-        rc = execDirect(*statement, sql);
+        rc = execDirect(*m_session, *statement, sql);
         SQLFreeStmt(statement->get(), SQL_RESET_PARAMS);
     }
     CommandResult result;
@@ -200,9 +213,9 @@ QStringList OdbcConnection::keyColumns(const QString &table)
     {
         auto statement = newStatement(*m_session);
         // SQLPrimaryKeys takes plain names, not patterns.
-        statement->check(SQLPrimaryKeysW(statement->get(), nullptr, 0, nullptr, 0,
-                                         sqlWide(table), SQL_NTS),
-                         "SQLPrimaryKeys");
+        m_session->run(*statement, "SQLPrimaryKeys", OdbcWait::Server, [&] {
+            return SQLPrimaryKeysW(statement->get(), nullptr, 0, nullptr, 0, sqlWide(table), SQL_NTS);
+        });
         OdbcCursor rows(m_session, std::move(statement));
         while (rows.next()) {
             const QString name = cellText(rows, 3);
@@ -218,9 +231,9 @@ QStringList OdbcConnection::keyColumns(const QString &table)
     {
         const QString pattern = searchPattern(table);
         auto statement = newStatement(*m_session);
-        statement->check(SQLColumnsW(statement->get(), nullptr, 0, nullptr, 0,
-                                     sqlWide(pattern), SQL_NTS, nullptr, 0),
-                         "SQLColumns");
+        m_session->run(*statement, "SQLColumns", OdbcWait::Server, [&] {
+            return SQLColumnsW(statement->get(), nullptr, 0, nullptr, 0, sqlWide(pattern), SQL_NTS, nullptr, 0);
+        });
         OdbcCursor rows(m_session, std::move(statement));
         while (rows.next()) {
             if (cellText(rows, 2).compare(table, Qt::CaseInsensitive) != 0)
@@ -238,9 +251,9 @@ std::vector<ProcedureParameter> OdbcConnection::parametersOf(const QString &proc
 {
     const QString pattern = searchPattern(procedure);
     auto statement = newStatement(*m_session);
-    statement->check(SQLProcedureColumnsW(statement->get(), nullptr, 0, nullptr, 0,
-                                          sqlWide(pattern), SQL_NTS, nullptr, 0),
-                     "SQLProcedureColumns");
+    m_session->run(*statement, "SQLProcedureColumns", OdbcWait::Server, [&] {
+        return SQLProcedureColumnsW(statement->get(), nullptr, 0, nullptr, 0, sqlWide(pattern), SQL_NTS, nullptr, 0);
+    });
     OdbcCursor rows(m_session, std::move(statement));
 
     std::vector<std::pair<int, ProcedureParameter>> found;
@@ -294,7 +307,7 @@ ProcedureResult OdbcConnection::callProcedure(const QString &procedure, const QV
     }
 
     ProcedureResult result;
-    execDirect(*statement, call);
+    execDirect(*m_session, *statement, call);
     // Output values arrive only once every result has been read.
     QStringList lastColumns;
     for (;;) {
@@ -302,7 +315,7 @@ ProcedureResult OdbcConnection::callProcedure(const QString &procedure, const QV
             ++result.resultSets;
             lastColumns = columnNames(*statement, count);
         }
-        if (statement->check(SQLMoreResults(statement->get()), "SQLMoreResults") == SQL_NO_DATA)
+        if (moreResults(*m_session, *statement) == SQL_NO_DATA)
             break;
     }
     // MariaDB delivers the output values as one more row set of their own,

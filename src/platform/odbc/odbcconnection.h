@@ -28,6 +28,8 @@ public:
     QStringList primaryKeyColumns(const QString &table) override;
     std::vector<ProcedureParameter> procedureParameters(const QString &procedure) override;
     ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) override;
+    // SQLCancel on the statement a driver call runs on now.
+    void cancel() override;
 
 private:
     QStringList keyColumns(const QString &table);

@@ -150,7 +150,8 @@ bool OdbcCursor::next()
         return true;
     }
     m_started = true;
-    const SQLRETURN rc = m_statement->check(SQLFetch(m_statement->get()), "SQLFetch");
+    const SQLRETURN rc = m_session->run(*m_statement, "SQLFetch", OdbcWait::Rows,
+                                        [&] { return SQLFetch(m_statement->get()); });
     if (rc == SQL_NO_DATA || m_rowsFetched == 0) {
         finish();
         return false;
@@ -197,9 +198,9 @@ void OdbcCursor::readChunks(SQLUSMALLINT number, Column &column)
         const qsizetype used = column.data.size();
         column.data.resize(used + chunk);
         SQLLEN indicator = 0;
-        const SQLRETURN rc = m_statement->check(
-            SQLGetData(m_statement->get(), number, column.cType, column.data.data() + used, chunk, &indicator),
-            "SQLGetData");
+        const SQLRETURN rc = m_session->run(*m_statement, "SQLGetData", OdbcWait::Rows, [&] {
+            return SQLGetData(m_statement->get(), number, column.cType, column.data.data() + used, chunk, &indicator);
+        });
         if (rc == SQL_NO_DATA) {  // the previous chunk was the last
             column.data.resize(used);
             return;

@@ -40,6 +40,9 @@ DbError makeOdbcError(const std::vector<OdbcDiagnostic> &records, OdbcStage stag
 
     if (stage == OdbcStage::Connect && isLoginOrDatabaseRefusal(records))
         return DbError(errc::GeneralFailure, text);
+    // HY008: the driver says a cancel stopped the call.
+    if (std::any_of(records.begin(), records.end(), [](const OdbcDiagnostic &r) { return r.sqlState == u"HY008"; }))
+        return DbError(errc::Cancelled, text);
     for (const OdbcDiagnostic &r : records)
         if (r.nativeError != 0)
             return DbError(r.nativeError, text);

@@ -23,8 +23,9 @@ enum class OdbcStage { Connect, Statement };
 bool isLoginOrDatabaseRefusal(const std::vector<OdbcDiagnostic> &records);
 
 // The error for a failed call: the number is errc::GeneralFailure for a
-// refused login or missing database at connect time, else the first native
-// error number, else errc::StatementFailed. The text lists every record as
+// refused login or missing database at connect time, errc::Cancelled for a
+// call the driver says was cancelled (HY008), else the first native error
+// number, else errc::StatementFailed. The text lists every record as
 // "[SQLSTATE] message", one per line; `context` is used when there is none.
 DbError makeOdbcError(const std::vector<OdbcDiagnostic> &records, OdbcStage stage,
                       const QString &context);

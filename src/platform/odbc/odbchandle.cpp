@@ -1,5 +1,7 @@
 #include "platform/odbc/odbchandle.h"
 
+#include <algorithm>
+
 namespace tw::db {
 
 namespace {
@@ -102,6 +104,31 @@ void OdbcSession::connect(const QString &connectionString, const QString &secret
         for (OdbcDiagnostic &r : records)
             r.message.replace(secret, QStringLiteral("****"));
     throw makeOdbcError(records, OdbcStage::Connect, QStringLiteral("Could not connect to the database."));
+}
+
+void OdbcSession::enter(Running &running)
+{
+    const std::lock_guard lock(m_runningMutex);
+    m_running.push_back(&running);
+}
+
+bool OdbcSession::leave(Running &running)
+{
+    const std::lock_guard lock(m_runningMutex);
+    m_running.erase(std::remove(m_running.begin(), m_running.end(), &running), m_running.end());
+    return running.cancelled;
+}
+
+void OdbcSession::cancel()
+{
+    const std::lock_guard lock(m_runningMutex);
+    for (Running *running : m_running) {
+        running->cancelled = true;
+        // A fetch from a result the client holds ends soon by itself, and
+        // then throws the cancellation.
+        if (running->wait == OdbcWait::Server || !m_resultsHeldByClient)
+            SQLCancel(running->statement);
+    }
 }
 
 }  // namespace tw::db

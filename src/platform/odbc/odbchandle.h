@@ -3,6 +3,7 @@
 #include "platform/odbc/odbcdiagnostics.h"
 
 #include <QString>
+#include <mutex>
 #include <sql.h>
 #include <sqlext.h>
 #include <vector>
@@ -38,6 +39,10 @@ private:
     SQLHANDLE m_handle = SQL_NULL_HANDLE;
 };
 
+// What a driver call on a statement waits for: the server (executing, the
+// next result, catalogue functions) or the rows of a result.
+enum class OdbcWait { Server, Rows };
+
 // One open connection; statements and cursors share it, so it lives until
 // the last of them is gone.
 class OdbcSession {
@@ -53,9 +58,49 @@ public:
     SQLHDBC dbc() const { return m_dbc.get(); }
     const OdbcHandle &handle() const { return m_dbc; }
 
+    // Whether the driver holds a whole result once it is executed, so that
+    // fetching never waits on the server (MariaDB's does). Such a driver is
+    // not asked to cancel a fetch: its SQLCancel closes a statement that is
+    // not executing, under the feet of the thread fetching from it.
+    void setResultsHeldByClient(bool held) { m_resultsHeldByClient = held; }
+
+    // Runs one driver call on a statement of this session so that cancel()
+    // from another thread can reach it, and checks its return like
+    // OdbcHandle::check(). A call that cancel() reached throws the
+    // cancellation, whatever the driver returned: MariaDB's reports a killed
+    // statement as HY018 with its own number (1317), a fetch from a result it
+    // holds may even succeed.
+    template <typename Call>
+    SQLRETURN run(const OdbcHandle &statement, const char *context, OdbcWait wait, Call &&call)
+    {
+        Running running{statement.get(), wait};
+        enter(running);
+        const SQLRETURN rc = call();
+        if (leave(running))
+            throw cancelledError();
+        return statement.check(rc, context);
+    }
+
+    // Stops the calls running now (see run()); safe from any thread.
+    void cancel();
+
 private:
+    struct Running {
+        SQLHSTMT statement;
+        OdbcWait wait;
+        bool cancelled = false;
+    };
+    void enter(Running &running);
+    bool leave(Running &running);  // true when cancel() reached the call
+
     OdbcHandle m_dbc;
     bool m_connected = false;
+    bool m_resultsHeldByClient = false;
+    // Guards m_running; cancel() holds it while it calls SQLCancel, so the
+    // thread whose call just returned cannot start the next one on that
+    // statement meanwhile.
+    std::mutex m_runningMutex;
+    std::vector<Running *> m_running;
 };
 
 inline SQLWCHAR *sqlWide(const QString &text)

@@ -1,6 +1,7 @@
 #include "platform/registry/regfile.h"
 
 #include "platform/registry/regencoding.h"
+#include "platform/usertext.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -11,7 +12,10 @@ namespace {
 
 QString lineMessage(int line, const QString &message)
 {
-    return line > 0 ? u"Line "_qs + QString::number(line) + u": "_qs + message : message;
+    if (line <= 0)
+        return message;
+    //: %1 is the line number, %2 what is wrong on that line.
+    return QCoreApplication::translate("tw::registry::RegFile", "Line %1: %2").arg(QString::number(line), message);
 }
 
 }  // namespace
@@ -57,7 +61,8 @@ void importRegFile(RegistryStore &store, const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw RegFileError(0, u"Cannot read "_qs + fileName + u": "_qs + file.errorString());
+        throw RegFileError(0, QCoreApplication::translate("tw::registry::RegFile", "Cannot read %1: %2")
+                                  .arg(fileName, file.errorString()));
     const ParsedRegFile parsed = parseRegFile(file.readAll());
     store.apply(parsed.edits);
 }
@@ -67,13 +72,15 @@ void exportRegFile(const RegistryStore &store, const QString &fileName, Root roo
 {
     const auto tree = store.tree(root, path);
     if (!tree)
-        throw RegFileError(0, u"The key "_qs + fullKeyPath(root, path) + u" does not exist"_qs);
+        throw RegFileError(0, QCoreApplication::translate("tw::registry::RegFile", "The key %1 does not exist")
+                                  .arg(fullKeyPath(root, path)));
     // Written to a temporary file and renamed, so a failed export leaves an
     // older file of the same name whole.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(writeRegFile(*tree, root, path, format)) < 0
         || !file.commit())
-        throw RegFileError(0, u"Cannot write "_qs + fileName + u": "_qs + file.errorString());
+        throw RegFileError(0, QCoreApplication::translate("tw::registry::RegFile", "Cannot write %1: %2")
+                                  .arg(fileName, file.errorString()));
 }
 
 }  // namespace tw::registry

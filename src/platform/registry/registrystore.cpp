@@ -1,6 +1,7 @@
 #include "platform/registry/registrystore.h"
 
 #include "platform/registry/storeconnection.h"
+#include "platform/usertext.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -342,8 +343,10 @@ void RegistryStore::apply(const QList<StoreEdit> &edits)
                 break;
             case StoreEdit::Kind::SetValue:
                 if (e.path.isEmpty())
-                    throw StoreError(u"Registry store: values cannot be stored in the root key "_qs
-                                     + rootName(e.root));
+                    throw StoreError(QCoreApplication::translate(
+                                         "tw::registry::RegistryStore",
+                                         "Registry store: values cannot be stored in the root key %1")
+                                         .arg(rootName(e.root)));
                 putValue(c, ensureKey(c, e.root, e.path, &existed), e.name, e.type, e.data);
                 break;
             case StoreEdit::Kind::DeleteValue:

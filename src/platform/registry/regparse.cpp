@@ -1,5 +1,6 @@
 #include "platform/registry/regencoding.h"
 #include "platform/registry/regfile.h"
+#include "platform/usertext.h"
 
 #include <QStringDecoder>
 #include <cctype>
@@ -78,7 +79,9 @@ public:
             else if (line.startsWith(u'"') || line.startsWith(u'@'))
                 readValue(line);
             else
-                fail(u"Unexpected text \""_qs + line.left(40) + u"\"; expected a [key] or a \"value\"="_qs);
+                fail(QCoreApplication::translate("tw::registry::RegFile",
+                                                 "Unexpected text \"%1\"; expected a [key] or a \"value\"=")
+                         .arg(line.left(40)));
         }
         return m_result;
     }
@@ -103,26 +106,29 @@ private:
             else if (line == kRegedit4Header)
                 m_result.format = RegFormat::Regedit4;
             else
-                fail(u"Not a registry file: the first line must be \""_qs + kVersion5Header
-                     + u"\" or \""_qs + kRegedit4Header + u"\""_qs);
+                fail(QCoreApplication::translate("tw::registry::RegFile",
+                                                 "Not a registry file: the first line must be \"%1\" or \"%2\"")
+                         .arg(kVersion5Header, kRegedit4Header));
             return;
         }
-        throw RegFileError(0, u"Not a registry file: it is empty"_qs);
+        throw RegFileError(0, QCoreApplication::translate("tw::registry::RegFile", "Not a registry file: it is empty"));
     }
 
     void readKey(const QString &line)
     {
         if (!line.endsWith(u']'))
-            fail(u"The key line has no closing \"]\""_qs);
+            fail(QCoreApplication::translate("tw::registry::RegFile", "The key line has no closing \"]\""));
         QString inner = line.mid(1, line.size() - 2);
         const bool remove = inner.startsWith(u'-');
         if (remove)
             inner.remove(0, 1);
         const auto key = splitFullKeyPath(inner);
         if (!key)
-            fail(u"\""_qs + inner + u"\" is not a key below one of the HKEY_ roots"_qs);
+            fail(QCoreApplication::translate("tw::registry::RegFile",
+                                             "\"%1\" is not a key below one of the HKEY_ roots")
+                     .arg(inner));
         if (remove && key->second.isEmpty())
-            fail(u"A root key cannot be deleted"_qs);
+            fail(QCoreApplication::translate("tw::registry::RegFile", "A root key cannot be deleted"));
         m_key = *key;
         m_haveKey = true;
         m_keyDeleted = remove;
@@ -159,13 +165,13 @@ private:
             }
             out += c;
         }
-        fail(u"The quoted text has no closing quote"_qs);
+        fail(QCoreApplication::translate("tw::registry::RegFile", "The quoted text has no closing quote"));
     }
 
     void readValue(const QString &line)
     {
         if (!m_haveKey)
-            fail(u"A value before the first [key]"_qs);
+            fail(QCoreApplication::translate("tw::registry::RegFile", "A value before the first [key]"));
         StoreEdit edit;
         qsizetype pos = 0;
         if (line.startsWith(u'@'))
@@ -175,7 +181,7 @@ private:
         while (pos < line.size() && isBlank(line[pos]))
             ++pos;
         if (pos >= line.size() || line[pos] != u'=')
-            fail(u"Expected \"=\" after the value name"_qs);
+            fail(QCoreApplication::translate("tw::registry::RegFile", "Expected \"=\" after the value name"));
         ++pos;
         while (pos < line.size() && isBlank(line[pos]))
             ++pos;
@@ -187,14 +193,14 @@ private:
             qsizetype end = 0;
             const QString text = readQuoted(data, end);
             if (end != data.size())
-                fail(u"Unexpected text after the quoted value"_qs);
+                fail(QCoreApplication::translate("tw::registry::RegFile", "Unexpected text after the quoted value"));
             edit.kind = StoreEdit::Kind::SetValue;
             edit.type = REG_SZ;
             edit.data = text.toUtf8().append('\0');
         } else if (data.startsWith(u"dword:", Qt::CaseInsensitive)) {
             const QString digits = data.mid(6);
             if (!isHexDigits(digits, 1, 8))
-                fail(u"A dword must be 1 to 8 hexadecimal digits"_qs);
+                fail(QCoreApplication::translate("tw::registry::RegFile", "A dword must be 1 to 8 hexadecimal digits"));
             const quint32 v = digits.toUInt(nullptr, 16);
             edit.kind = StoreEdit::Kind::SetValue;
             edit.type = REG_DWORD;
@@ -204,13 +210,14 @@ private:
         } else if (data.startsWith(u"hex", Qt::CaseInsensitive)) {
             readHex(data, edit);
         } else {
-            fail(u"Unrecognised value data \""_qs + data.left(40) + u"\""_qs);
+            fail(QCoreApplication::translate("tw::registry::RegFile", "Unrecognised value data \"%1\"")
+                     .arg(data.left(40)));
         }
 
         if (m_keyDeleted)
             return;  // values below a deleted key are ignored
         if (m_key.second.isEmpty())
-            fail(u"Values cannot be stored in a root key"_qs);
+            fail(QCoreApplication::translate("tw::registry::RegFile", "Values cannot be stored in a root key"));
         edit.root = m_key.first;
         edit.path = m_key.second;
         m_result.edits.append(edit);
@@ -222,11 +229,12 @@ private:
         const QString kind = data.left(colon).toLower();
         quint32 type = REG_BINARY;
         if (colon < 0)
-            fail(u"Expected \":\" after hex"_qs);
+            fail(QCoreApplication::translate("tw::registry::RegFile", "Expected \":\" after hex"));
         if (kind != u"hex") {
             const QString number = kind.mid(4, kind.size() - 5);
             if (!kind.startsWith(u"hex(") || !kind.endsWith(u')') || !isHexDigits(number, 1, 8))
-                fail(u"Malformed data type \""_qs + data.left(colon) + u"\""_qs);
+                fail(QCoreApplication::translate("tw::registry::RegFile", "Malformed data type \"%1\"")
+                         .arg(data.left(colon)));
             type = number.toUInt(nullptr, 16);
         }
         data = data.mid(colon + 1);
@@ -236,11 +244,11 @@ private:
             QString next;
             do {
                 if (m_next >= m_lines.size())
-                    fail(u"The file ends inside hex data"_qs);
+                    fail(QCoreApplication::translate("tw::registry::RegFile", "The file ends inside hex data"));
                 next = trimmedLeft(takeLine());
             } while (next.startsWith(u';'));
             if (next.trimmed().isEmpty())
-                fail(u"Hex data continued by an empty line"_qs);
+                fail(QCoreApplication::translate("tw::registry::RegFile", "Hex data continued by an empty line"));
             data += trimmedRight(next);
         }
         QByteArray bytes;
@@ -250,13 +258,15 @@ private:
             if (part.isEmpty() && i == parts.size() - 1)
                 break;  // nothing after the last comma, or no data at all
             if (!isHexDigits(part, 1, 2))
-                fail(u"\""_qs + part.left(20) + u"\" is not a hexadecimal byte"_qs);
+                fail(QCoreApplication::translate("tw::registry::RegFile", "\"%1\" is not a hexadecimal byte")
+                         .arg(part.left(20)));
             bytes.append(char(part.toUInt(nullptr, 16)));
         }
         if (isTextType(type)) {
             const auto text = fileBytesToStoreText(bytes, m_result.format);
             if (!text)
-                fail(u"Text data in UTF-16 must have an even number of bytes"_qs);
+                fail(QCoreApplication::translate("tw::registry::RegFile",
+                                                 "Text data in UTF-16 must have an even number of bytes"));
             bytes = *text;
         }
         edit.kind = StoreEdit::Kind::SetValue;

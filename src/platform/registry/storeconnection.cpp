@@ -1,6 +1,7 @@
 #include "platform/registry/storeconnection.h"
 
 #include "platform/registry/storeerror.h"
+#include "platform/usertext.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,16 +32,22 @@ QString reasonOf(sqlite3 *db, int rc)
     return reason;
 }
 
-[[noreturn]] void throwSqlite(sqlite3 *db, const QString &what)
+QString storeFailure(const QString &path, const QString &reason)
 {
-    throw StoreError(what + u": "_qs + reasonOf(db, SQLITE_NOMEM), isBusy(db));
+    //: %1 is the store's file, %2 the reason.
+    return QCoreApplication::translate("tw::registry::RegistryStore", "Registry store %1: %2").arg(path, reason);
+}
+
+[[noreturn]] void throwSqlite(sqlite3 *db, const QString &path)
+{
+    throw StoreError(storeFailure(path, reasonOf(db, SQLITE_NOMEM)), isBusy(db));
 }
 
 }  // namespace
 
 void StoreStatement::fail() const
 {
-    throwSqlite(m_db, u"Registry store "_qs + *m_path);
+    throwSqlite(m_db, *m_path);
 }
 
 StoreStatement &StoreStatement::bind(int index, qint64 value)
@@ -116,13 +123,17 @@ std::unique_ptr<StoreConnection> StoreConnection::open(const QString &path, Mode
             flags = SQLITE_OPEN_READONLY;
     } else {
         if (!QDir().mkpath(info.absolutePath()))
-            throw StoreError(u"Registry store: cannot create the folder "_qs + info.absolutePath());
+            throw StoreError(QCoreApplication::translate("tw::registry::RegistryStore",
+                                                         "Registry store: cannot create the folder %1")
+                                 .arg(info.absolutePath()));
         flags |= SQLITE_OPEN_CREATE;
     }
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = u"Registry store: cannot open "_qs + path + u": "_qs + reasonOf(db, rc);
+        const QString message =
+            QCoreApplication::translate("tw::registry::RegistryStore", "Registry store: cannot open %1: %2")
+                .arg(path, reasonOf(db, rc));
         sqlite3_close(db);
         throw StoreError(message);
     }
@@ -153,7 +164,7 @@ void StoreConnection::exec(const char *sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
         sqlite3_free(message);
-        throw StoreError(u"Registry store "_qs + m_path + u": "_qs + text, isBusy(m_db));
+        throw StoreError(storeFailure(m_path, text), isBusy(m_db));
     }
 }
 
@@ -163,7 +174,7 @@ StoreStatement StoreConnection::statement(const char *sql)
     if (it == m_statements.end()) {
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            fail(u"Registry store"_qs);
+            fail();
         it = m_statements.emplace(sql, stmt).first;
     }
     sqlite3_reset(it->second);
@@ -200,9 +211,9 @@ void StoreConnection::createSchema()
          "CREATE INDEX IF NOT EXISTS reg_values_order ON reg_values(key, seq);");
 }
 
-void StoreConnection::fail(const QString &what) const
+void StoreConnection::fail() const
 {
-    throwSqlite(m_db, what + u' ' + m_path);
+    throwSqlite(m_db, m_path);
 }
 
 StoreTransaction::StoreTransaction(StoreConnection &connection, StoreConnection::Mode mode)

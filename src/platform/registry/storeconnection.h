@@ -59,7 +59,7 @@ public:
     bool hasSchema();
     void createSchema();
 
-    [[noreturn]] void fail(const QString &what) const;
+    [[noreturn]] void fail() const;
 
 private:
     StoreConnection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}

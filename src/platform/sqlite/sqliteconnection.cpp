@@ -15,6 +15,9 @@ constexpr int BusyTimeoutMs = 3000;
 
 [[noreturn]] void fail(sqlite3 *db, int rc)
 {
+    // Only cancel() interrupts a statement here.
+    if ((rc & 0xff) == SQLITE_INTERRUPT)
+        throw cancelledError();
     const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     throw DbError(db ? sqlite3_extended_errcode(db) : rc, text);
 }
@@ -231,8 +234,17 @@ void SqliteConnection::executeScript(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
+        if ((rc & 0xff) == SQLITE_INTERRUPT)
+            throw cancelledError();
         throw DbError(sqlite3_extended_errcode(m_db), text);
     }
+}
+
+void SqliteConnection::cancel()
+{
+    // Safe from another thread, also without SQLite's own mutex; ignored
+    // when no statement runs.
+    sqlite3_interrupt(m_db);
 }
 
 QStringList SqliteConnection::primaryKeyColumns(const QString &table)

@@ -28,6 +28,7 @@ public:
     QStringList primaryKeyColumns(const QString &table) override;
     std::vector<ProcedureParameter> procedureParameters(const QString &procedure) override;
     ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) override;
+    void cancel() override;
 
     // Runs statements that take no parameters, one after another (schema scripts).
     void executeScript(const QString &sql);

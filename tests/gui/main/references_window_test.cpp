@@ -1,21 +1,27 @@
 // Object references in the main window on the generated sample: hover a
 // reference, read its tooltip, jump through the popup and come back; find a
-// bare identifier; search a value across the tables.
+// bare identifier; search a value across the tables, stopping where
+// tramwick-cli's search does and reading the table on screen as the user
+// sorted and moved it.
+#include "browser/crosstablesearch.h"
 #include "gui/browser/findnextmatchwindow.h"
 #include "gui/main/mainsearch.h"
 #include "gui/main/mainwindow.h"
 #include "gui/widgets/grid/gridview.h"
+#include "support/searchcases.h"
 #include "support/sqlitefixture.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -55,9 +61,37 @@ protected:
 
     QString currentTable() const { return f->currentTable(); }
 
+    // Searches, saying "&Yes" to "Find next match?" while `more` holds; the
+    // places of the matches shown, as tramwick-cli prints them.
+    QStringList searchPlaces(const QString &text, bool exact, const std::function<bool()> &more = [] { return true; })
+    {
+        MainSearch &search = window->crossTableSearch();
+        search.start({text, exact});
+        FindNextMatchWindow *findNext = search.findNextWindow();
+        QStringList places;
+        while (findNext->isVisible() && more()) {
+            const GridView *data = window->gridData();
+            places << currentTable() + u'\t' + QString::number(data->row()) + u'\t' + data->textMatrix(0, data->col());
+            findNext->findChild<QPushButton *>(u"cmdYes"_qs)->click();
+        }
+        return places;
+    }
+
     std::unique_ptr<test::WindowFixture> f;
     MainWindow *window = nullptr;
 };
+
+// The places of the cells equal to the text (any case), read down the grid
+// and across each row.
+QStringList placesIn(const QString &table, const GridCells &grid, const QString &text)
+{
+    QStringList places;
+    for (int r = 1; r < grid.rows(); ++r)
+        for (int c = 0; c < grid.cols(); ++c)
+            if (grid.textMatrix(r, c).compare(text, Qt::CaseInsensitive) == 0)
+                places << table + u'\t' + QString::number(r) + u'\t' + grid.textMatrix(0, c);
+    return places;
+}
 
 }  // namespace
 
@@ -164,4 +198,97 @@ TEST_F(ReferencesWindow, SearchStopsAtEachMatchUntilThereAreNoMore)
     EXPECT_FALSE(findNext->isVisible());
     EXPECT_EQ(f->session.dialogs.messages(), QStringList{u"No more matches found."_qs});
     EXPECT_TRUE(visibleProgress.isEmpty()) << visibleProgress.join(u'\n').toStdString();
+}
+
+TEST_F(ReferencesWindow, SearchStopsWhereTramwickCliStops)
+{
+    // The cases of tramwick-cli's test, against the tables read here.
+    TableBrowser browser(window->session().context(), window->session().client(), window->session().dictionary());
+    QStringList tables;
+    for (int r = 1; r < window->gridTables()->rows(); ++r)
+        tables << window->gridTables()->textMatrix(r, 1);
+    const QList<test::LoadedTable> grids = test::loadTables(browser, tables);
+    ASSERT_EQ(grids.size(), tables.size());
+    for (const test::SearchCase &c : test::sampleSearchCases()) {
+        SCOPED_TRACE(c.what);
+        f->session.dialogs.shown.clear();
+        const QStringList expected = test::places(test::expectedSearchHits(grids, c.text, c.exact));
+        ASSERT_EQ(!expected.isEmpty(), c.inSample);
+        EXPECT_EQ(searchPlaces(c.text, c.exact), expected);
+        EXPECT_EQ(f->session.dialogs.messages(),
+                  QStringList{QString::fromUtf16(expected.isEmpty() ? NoMatchesMessage : NoMoreMatchesMessage)});
+        // The last table of the list stays on screen.
+        EXPECT_EQ(currentTable(), tables.last());
+    }
+}
+
+TEST(ReferencesWindowReadingOffThread, SearchStopsWhereTramwickCliStops)
+{
+    // The same cases with every table read on the worker: the search waits
+    // for each load without holding the window's thread.
+    const QString sample = test::generatedSampleFolder();
+    ASSERT_FALSE(sample.isEmpty());
+    test::WindowFixture f(sample, db::QueryRunner::Mode::Worker);
+    MainWindow *window = f.window.get();
+    TableBrowser browser(window->session().context(), window->session().client(), window->session().dictionary());
+    QStringList tables;
+    for (int r = 1; r < window->gridTables()->rows(); ++r)
+        tables << window->gridTables()->textMatrix(r, 1);
+    const QList<test::LoadedTable> grids = test::loadTables(browser, tables);
+    for (const test::SearchCase &c : test::sampleSearchCases()) {
+        SCOPED_TRACE(c.what);
+        f.session.dialogs.shown.clear();
+        MainSearch &search = window->crossTableSearch();
+        FindNextMatchWindow *findNext = search.findNextWindow();
+        search.start({c.text, c.exact});
+        QStringList places;
+        for (;;) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return findNext->isVisible() || !f.session.dialogs.shown.isEmpty(); },
+                                        30000));
+            if (!findNext->isVisible())
+                break;
+            const GridView *data = window->gridData();
+            places << f.currentTable() + u'\t' + QString::number(data->row()) + u'\t'
+                          + data->textMatrix(0, data->col());
+            findNext->findChild<QPushButton *>(u"cmdYes"_qs)->click();
+        }
+        const QStringList expected = test::places(test::expectedSearchHits(grids, c.text, c.exact));
+        EXPECT_EQ(places, expected);
+        EXPECT_EQ(f.session.dialogs.messages(),
+                  QStringList{QString::fromUtf16(expected.isEmpty() ? NoMatchesMessage : NoMoreMatchesMessage)});
+        EXPECT_FALSE(window->isReading());
+        EXPECT_EQ(f.currentTable(), tables.last());
+    }
+}
+
+TEST_F(ReferencesWindow, SearchReadsTheTableOnScreenAsTheUserSortedAndMovedIt)
+{
+    // The first table of the list is on screen. A value several of its rows
+    // hold, searched for as whole cells.
+    const QString table = currentTable();
+    ASSERT_EQ(window->gridTables()->row(), 1);
+    GridView *data = window->gridData();
+    QHash<QString, int> counts;
+    int column = -1;
+    QString text;
+    for (int c = 1; c < data->cols(); ++c) {
+        for (int r = 1; r < data->rows(); ++r) {
+            const QString cell = data->textMatrix(r, c);
+            if (!cell.isEmpty() && ++counts[cell] > counts.value(text)) {
+                text = cell;
+                column = c;
+            }
+        }
+    }
+    ASSERT_GE(counts.value(text), 3) << table.toStdString();
+    const QStringList asLoaded = placesIn(table, *data, text);
+
+    // Sorted downwards by the first column, the value's column moved in front.
+    data->sort(1, Qt::DescendingOrder);
+    data->moveColumn(column, 1);
+    const QStringList asArranged = placesIn(table, *data, text);
+    ASSERT_NE(asArranged, asLoaded);
+
+    const QStringList found = searchPlaces(text, true, [&] { return currentTable() == table; });
+    EXPECT_EQ(found, asArranged);
 }

@@ -1,19 +1,26 @@
 // Table loads that do not end with every row: the window always shows one
-// table, its own headers, count and note.
+// table, its own headers, count and note. Loads read off the window's thread:
+// the window answers meanwhile, a Cancel keeps the rows read so far, and a
+// newer load supersedes the one running.
 #include "gui/main/mainsearch.h"
 #include "gui/main/mainwindow.h"
 #include "gui/widgets/grid/gridview.h"
 #include "support/damagedsample.h"
+#include "support/pacedclient.h"
 #include "support/sessionfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/windowfixture.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -25,16 +32,32 @@ constexpr int BigRows = 13000;
 
 class TableLoadWindow : public ::testing::Test {
 protected:
-    void open()
+    // reads: on the window's thread, or on a worker from a server that hands
+    // over each row after a pause.
+    void open(db::QueryRunner::Mode reads = db::QueryRunner::Mode::Inline)
     {
+        db::DbClient &client = reads == db::QueryRunner::Mode::Worker ? static_cast<db::DbClient &>(paced)
+                                                                      : f.resolver;
         window = std::make_unique<MainWindow>(
-            AppServices{f.resolver, f.registry, f.settings, f.dialogs, f.dir.path(), {}, u"HOST1"_qs}, [](int) {});
+            AppServices{client, f.registry, f.settings, f.dialogs, f.dir.path(), {}, u"HOST1"_qs, reads}, [](int) {});
         window->setProgressDelay(0);
         window->session().runStartup();
         window->show();
+        waitForReads();
         ASSERT_EQ(window->gridTables()->textMatrix(1, 1), u"Accounts"_qs);
         ASSERT_EQ(window->gridData()->rows() - 1, 3);
         f.dialogs.shown.clear();
+    }
+    void waitForReads() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isReading(); }, 30000)) << "the read never ended";
+    }
+    QProgressDialog *visibleProgress() const
+    {
+        for (QProgressDialog *p : window->findChildren<QProgressDialog *>())
+            if (p->isVisible())
+                return p;
+        return nullptr;
     }
     QStringList headers() const
     {
@@ -51,26 +74,98 @@ protected:
         "create table Big (BigObjectID text primary key, Alias text, Note text);"
         "with recursive n(i) as (select 1 union all select i + 1 from n where i < "_qs
         + QString::number(BigRows)
-        + u") insert into Big select printf('%08d', i), 'alias' || i, printf('%.200c', 'x') from n;"_qs};
+        + u") insert into Big select printf('%08d', i), 'alias' || i, printf('%.200c', 'x') from n;"
+          "create table Zebra (ZebraObjectID text primary key, Alias text);"
+          "insert into Zebra values ('Z1', 'stripes');"_qs};
     test::SessionFixture f{sample.path()};
+    // About a second for the big table.
+    test::PacedClient paced{f.resolver, std::chrono::microseconds(80)};
     std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace
 
+TEST_F(TableLoadWindow, TheWindowAnswersWhileATableIsRead)
+{
+    open(db::QueryRunner::Mode::Worker);
+    QElapsedTimer clock;
+    qint64 last = 0, longestStall = 0;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        longestStall = std::max(longestStall, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    ticker.start(5);
+    clock.start();
+    window->gridTables()->setRow(2);
+    // Asked for, not yet read: the window goes on, its progress window shows.
+    EXPECT_TRUE(window->isReading());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return visibleProgress() != nullptr; }, 5000));
+    EXPECT_TRUE(visibleProgress()->labelText().startsWith(u"Reading Big: "_qs)) << visibleProgress()->labelText().toStdString();
+    waitForReads();
+    ticker.stop();
+
+    EXPECT_EQ(window->gridData()->rows() - 1, BigRows);
+    EXPECT_EQ(window->txtRows()->text(), QString::number(BigRows));
+    EXPECT_EQ(visibleProgress(), nullptr);
+    EXPECT_FALSE(window->lblLoadNote()->isVisible());
+    EXPECT_TRUE(f.dialogs.shown.isEmpty()) << f.dialogs.shown.join(u'\n').toStdString();
+    // A read on the window's thread would have let no tick through for a second.
+    EXPECT_GT(ticks, 20);
+    EXPECT_LT(longestStall, 500) << "the window's thread stood still for " << longestStall << " ms";
+}
+
+TEST_F(TableLoadWindow, ANewerLoadSupersedesTheOneRunning)
+{
+    open(db::QueryRunner::Mode::Worker);
+    window->gridTables()->setRow(2);
+    ASSERT_TRUE(window->isReading());
+    window->gridTables()->setRow(1);
+    waitForReads();
+    // Nothing of the big table arrives afterwards.
+    QTest::qWait(300);
+    EXPECT_EQ(window->gridData()->rows() - 1, 3);
+    EXPECT_EQ(window->txtTableInfo()->toPlainText().section(u'\n', 0, 0), u"Table: Accounts"_qs);
+    EXPECT_EQ(window->txtRows()->text(), u"3"_qs);
+    EXPECT_EQ(window->gridTables()->row(), 1);
+    EXPECT_FALSE(window->lblLoadNote()->isVisible());
+    EXPECT_TRUE(f.dialogs.shown.isEmpty()) << f.dialogs.shown.join(u'\n').toStdString();
+}
+
+TEST_F(TableLoadWindow, ATableChosenWhileASearchWaitsForALoadEndsTheSearch)
+{
+    open(db::QueryRunner::Mode::Worker);
+    window->crossTableSearch().start({u"nobody-has-this-text"_qs, false});
+    // The first table is read off the screen; the big one is being read.
+    ASSERT_TRUE(window->isReading());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    window->gridTables()->setRow(3);
+    waitForReads();
+    QTest::qWait(300);
+    // The user's table stays, the search says nothing more and lets the pointer go.
+    EXPECT_EQ(window->txtTableInfo()->toPlainText().section(u'\n', 0, 0), u"Table: Zebra"_qs);
+    EXPECT_EQ(window->gridData()->rows() - 1, 1);
+    EXPECT_TRUE(f.dialogs.shown.isEmpty()) << f.dialogs.shown.join(u'\n').toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(TableLoadWindow, ACancelledLoadShowsTheRowsReadSoFarAndSaysSo)
 {
-    open();
-    // Cancel as soon as the progress window shows, after the first block of rows.
-    QTimer::singleShot(0, window.get(), [this] {
-        for (QProgressDialog *p : window->findChildren<QProgressDialog *>())
-            p->cancel();
-    });
+    open(db::QueryRunner::Mode::Worker);
     window->gridTables()->setRow(2);
+    // Cancel once the progress window tells of the first rows read.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return visibleProgress() && !visibleProgress()->labelText().endsWith(u": 0 rows"_qs); }, 10000));
+    auto *cancel = visibleProgress()->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    waitForReads();
 
     const int shown = window->gridData()->rows() - 1;
     EXPECT_GT(shown, 0);
-    EXPECT_LT(shown, BigRows / 2);
+    EXPECT_LT(shown, BigRows);
     EXPECT_EQ(headers(), (QStringList{u"Alias"_qs, u"BigObjectID"_qs, u"Note"_qs}));
     EXPECT_EQ(window->gridColumns()->rows() - 1, 3);  // the new table's column list
     EXPECT_EQ(window->txtTableInfo()->toPlainText().section(u'\n', 0, 0), u"Table: Big"_qs);
@@ -82,6 +177,7 @@ TEST_F(TableLoadWindow, ACancelledLoadShowsTheRowsReadSoFarAndSaysSo)
 
     // The next complete load takes the note away.
     window->gridTables()->setRow(1);
+    waitForReads();
     EXPECT_FALSE(window->lblLoadNote()->isVisible());
     EXPECT_EQ(window->txtRows()->text(), u"3"_qs);
 }

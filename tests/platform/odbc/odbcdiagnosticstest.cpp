@@ -46,6 +46,10 @@ const MappingCase mappingCases[] = {
      OdbcStage::Statement, 1044},
     {"SyntaxError", {{u"42000"_qs, 1064, u"You have an error in your SQL syntax"_qs}}, OdbcStage::Statement, 1064},
     {"NoRecords", {}, OdbcStage::Statement, errc::StatementFailed},
+    // A cancelled call is a cancel, whatever server message comes with it.
+    {"DriverCancelBeatsServerNumbers",
+     {{u"01000"_qs, 3621, u"The statement has been terminated."_qs}, {u"HY008"_qs, 0, u"Operation canceled"_qs}},
+     OdbcStage::Statement, errc::Cancelled},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OdbcErrorMapping, ::testing::ValuesIn(mappingCases),

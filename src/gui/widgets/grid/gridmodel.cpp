@@ -84,6 +84,12 @@ bool GridModel::isNull(int row, int column) const
     return !edited(sr, sc) && !stored(sr, sc);
 }
 
+QString GridModel::nullText()
+{
+    //: Drawn faintly in a grid cell that holds no value (SQL NULL).
+    return tr("NULL");
+}
+
 bool GridModel::isBinaryColumn(int column) const
 {
     return m_bound && column >= 0 && column < columnCount() && m_bound->isBinaryColumn(storedColumn(column));
@@ -423,7 +429,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         const auto cell = stored(sr, sc);
         // NULL is drawn as a faint word so it cannot be taken for empty text.
         if (!cell)
-            return role == Qt::DisplayRole ? QStringLiteral("NULL") : QString();
+            return role == Qt::DisplayRole ? nullText() : QString();
         return QString::fromUtf8(*cell);
     }
     case Qt::ForegroundRole:

@@ -41,6 +41,8 @@ public:
     // The cell's text as copy, search and export read it: NULL is empty.
     QString cellText(int row, int column) const;
     bool isNull(int row, int column) const;
+    // The word the grid draws in a cell that holds no value.
+    static QString nullText();
     // Whether the column's stored cells are bytes shown as "0x..." text.
     bool isBinaryColumn(int column) const;
     // The cell's UTF-8 bytes, copied from storage unless written by hand.

@@ -355,7 +355,7 @@ void GridView::autoSize()
     for (int c = 0; c < d->dataCols(); ++c) {
         int width = bold.horizontalAdvance(d->model->headerText(c)) + margin + 12;  // room for the sort mark
         for (int r : sample) {
-            const QString text = d->model->isNull(r, c) ? QStringLiteral("NULL") : d->model->cellText(r, c).left(200);
+            const QString text = d->model->isNull(r, c) ? GridModel::nullText() : d->model->cellText(r, c).left(200);
             const QFontMetrics &fm = d->model->bold(r, c) ? bold : plain;
             width = std::max(width, fm.horizontalAdvance(text) + margin);
         }
