@@ -126,8 +126,8 @@ int timeLookups(const QString &sampleDir, int count)
 {
     tw::db::ConnectionResolver resolver({sampleDir, {}, 1434});
     tw::ServerContext context;
-    context.ConnectionString = SampleConnection;
-    context.ProductVersion.Major = 4;
+    context.connectionString = SampleConnection;
+    context.productVersion.major = 4;
     StderrDialogs dialogs;
     tw::ObjectLookup lookup(context, resolver, dialogs);
 
@@ -147,7 +147,7 @@ int timeLookups(const QString &sampleDir, int count)
         const auto &[kind, id] = references[std::size_t(i) % references.size()];
         tw::JumpTarget target;
         timer.start();
-        lookup.strGetObjectIDData(kind, id, -1, target);
+        lookup.objectIdData(kind, id, -1, target);
         micros.push_back(double(timer.nsecsElapsed()) / 1e3);
     }
     std::sort(micros.begin(), micros.end());

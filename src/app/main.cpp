@@ -74,16 +74,16 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     const tw::WorkStationInfo workstation;
-    tw::db::ConnectionResolver resolver({options.sampleFolder, workstation.ComputerName()});
+    tw::db::ConnectionResolver resolver({options.sampleFolder, workstation.computerName()});
     tw::registry::RegistryStore store(tw::registry::RegistryStore::defaultPath());
     tw::registry::RegistryAPI registry(store);
     tw::QtSettingsStore settings;
     tw::QtDialogs dialogs(tw::MainSession::caption({}));
 
     tw::MainWindow window({resolver, registry, settings, dialogs, QCoreApplication::applicationDirPath(),
-                           options.argumentText, workstation.ComputerName(), tw::db::QueryRunner::Mode::Worker});
+                           options.argumentText, workstation.computerName(), tw::db::QueryRunner::Mode::Worker});
     dialogs.setParent(&window);
-    window.session().context().ConnectionString = options.connectionString;
+    window.session().context().connectionString = options.connectionString;
     if (!window.session().runStartup())
         return 0;
     window.show();

@@ -14,28 +14,28 @@
 
 namespace tw {
 
-void CrossTableSearch::SearchCrossTables(bool continuing, const CrossTableSearchOptions &options)
+void CrossTableSearch::searchCrossTables(bool continuing, const CrossTableSearchOptions &options)
 {
-    if (continuing && !m_state.AtMatch)
+    if (continuing && !m_state.atMatch)
         return;  // nothing is waiting for "&Yes"
-    if (!continuing && options.strSearchString.isEmpty())
+    if (!continuing && options.searchString.isEmpty())
         return;  // the options window was closed without "&Search"
 
     const quint64 generation = ++m_generation;
     m_view.setBusy(true);
-    m_state.AtMatch = false;
+    m_state.atMatch = false;
     if (continuing) {
         // On from the match in the grid as the user may since have sorted
         // it; a table chosen by hand meanwhile ends the match's table.
-        if (m_view.shownTableRow() == m_state.TableRow
-            && stopAtMatch(m_view.shownCells(), CellPosition{m_state.DataRow, m_state.DataColumn}.next()))
+        if (m_view.shownTableRow() == m_state.tableRow
+            && stopAtMatch(m_view.shownCells(), CellPosition{m_state.dataRow, m_state.dataColumn}.next()))
             return;
-        ++m_state.TableRow;
+        ++m_state.tableRow;
     } else {
         m_state = {};
-        m_state.SearchString = options.strSearchString;
-        m_state.ExactMatch = options.bExactMatch;
-        m_state.LastTableRow = m_loader.tableList().rows() - 1;
+        m_state.searchString = options.searchString;
+        m_state.exactMatch = options.exactMatch;
+        m_state.lastTableRow = m_loader.tableList().rows() - 1;
     }
     searchTables(generation);
 }
@@ -43,7 +43,7 @@ void CrossTableSearch::SearchCrossTables(bool continuing, const CrossTableSearch
 void CrossTableSearch::stop()
 {
     ++m_generation;
-    m_state.AtMatch = false;
+    m_state.atMatch = false;
     m_view.setBusy(false);
 }
 
@@ -56,8 +56,8 @@ void CrossTableSearch::searchTables(quint64 generation)
         std::optional<TableLoad> load;
     };
     while (generation == m_generation) {
-        const int tableRow = m_state.TableRow;
-        if (tableRow > std::min(m_state.LastTableRow, m_loader.tableList().rows() - 1)) {
+        const int tableRow = m_state.tableRow;
+        if (tableRow > std::min(m_state.lastTableRow, m_loader.tableList().rows() - 1)) {
             finish();
             return;
         }
@@ -99,31 +99,31 @@ bool CrossTableSearch::searchTable(const GridCells &cells)
         m_view.selectDataRow(1);
     if (stopAtMatch(cells, CellPosition{}))
         return true;
-    ++m_state.TableRow;
+    ++m_state.tableRow;
     return false;
 }
 
 bool CrossTableSearch::stopAtMatch(const GridCells &cells, CellPosition from)
 {
-    CellMatcher matcher(m_state.SearchString, m_state.ExactMatch);
+    CellMatcher matcher(m_state.searchString, m_state.exactMatch);
     const std::optional<CellPosition> at = findNextMatch(cells, matcher, from);
     if (!at)
         return false;
-    m_state.DataRow = at->row;
-    m_state.DataColumn = at->col;
-    ++m_state.MatchCount;
-    m_state.AtMatch = true;
+    m_state.dataRow = at->row;
+    m_state.dataColumn = at->col;
+    ++m_state.matchCount;
+    m_state.atMatch = true;
     m_view.showDataCell(at->row, at->col);
     m_view.setBusy(false);
-    m_view.showFindNext({m_loader.tableList().textMatrix(m_state.TableRow, 1), at->row, cells.textMatrix(0, at->col),
-                         m_state.MatchCount});
+    m_view.showFindNext({m_loader.tableList().textMatrix(m_state.tableRow, 1), at->row, cells.textMatrix(0, at->col),
+                         m_state.matchCount});
     return true;
 }
 
 void CrossTableSearch::finish()
 {
     m_view.setBusy(false);
-    if (m_state.MatchCount == 0) {
+    if (m_state.matchCount == 0) {
         m_dialogs.message(QString::fromUtf16(NoMatchesMessage), QString());
     } else {
         m_view.closeFindNext();

@@ -19,14 +19,14 @@ struct TableLoad;
 // of any size are searched to their end; the match count is 64-bit so it
 // cannot come round to 0 and turn "No more matches" into "No matches".
 struct CrossTableSearchState {
-    QString SearchString;
-    bool ExactMatch = false;
-    int TableRow = 1;         // row of the table list being searched, from 1
-    int LastTableRow = 0;
-    int DataRow = 1;          // row of the data grid being read, from 1
-    int DataColumn = 0;       // column of the data grid, from the row-header column 0
-    qint64 MatchCount = 0;
-    bool AtMatch = false;     // stopped at a match, "Find next match?" open
+    QString searchString;
+    bool exactMatch = false;
+    int tableRow = 1;         // row of the table list being searched, from 1
+    int lastTableRow = 0;
+    int dataRow = 1;          // row of the data grid being read, from 1
+    int dataColumn = 0;       // column of the data grid, from the row-header column 0
+    qint64 matchCount = 0;
+    bool atMatch = false;     // stopped at a match, "Find next match?" open
 };
 
 inline constexpr char16_t NoMatchesMessage[] =
@@ -47,7 +47,7 @@ public:
     // false: a new search with what the options window returned (an empty
     // search string starts nothing); true: "&Yes", on from the cell after
     // the last match with the stored text and mode (options are ignored).
-    void SearchCrossTables(bool continuing, const CrossTableSearchOptions &options = {});
+    void searchCrossTables(bool continuing, const CrossTableSearchOptions &options = {});
     // Ends a search whose load the window dropped for a newer one: the
     // pointer is no longer busy, and the load, should it come after all,
     // does nothing.

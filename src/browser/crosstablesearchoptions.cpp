@@ -11,8 +11,8 @@ bool acceptSearchOptions(const QString &text, bool partialChecked, Dialogs &dial
         dialogs.message(translated(MustSelectSearchStringMessage), QString());
         return false;
     }
-    options.bExactMatch = !partialChecked;
-    options.strSearchString = text;
+    options.exactMatch = !partialChecked;
+    options.searchString = text;
     return true;
 }
 

@@ -11,8 +11,8 @@ class Dialogs;
 // What "Search across tables" hands back when it closes. An empty search
 // string means the user closed it without searching.
 struct CrossTableSearchOptions {
-    QString strSearchString;
-    bool bExactMatch = false;
+    QString searchString;
+    bool exactMatch = false;
 };
 
 inline constexpr UserText MustSelectSearchStringMessage{

@@ -109,7 +109,7 @@ QString dataDictionaryFileName(bool showZorvaDb)
     return showZorvaDb ? QStringLiteral("ZorvaDataDictionary.xml") : QStringLiteral("PellmarDataDictionary.xml");
 }
 
-QString DictionaryTableName(const QString &listedName, bool useTables, bool showZorvaDb)
+QString dictionaryTableName(const QString &listedName, bool useTables, bool showZorvaDb)
 {
     if (useTables)
         return listedName;

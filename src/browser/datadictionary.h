@@ -44,6 +44,6 @@ QString dataDictionaryFileName(bool showZorvaDb);
 // The name under which the table or view shown is looked up: views lose
 // their "vw_", the alternate database's gain "tbl_", and five names are
 // spelt as the dictionary spells them.
-QString DictionaryTableName(const QString &listedName, bool useTables, bool showZorvaDb);
+QString dictionaryTableName(const QString &listedName, bool useTables, bool showZorvaDb);
 
 }  // namespace tw

@@ -28,11 +28,11 @@ TableLoadRequest TableBrowser::request(const QString &tableName, LockOptions loc
 {
     TableLoadRequest request;
     request.tableName = tableName;
-    request.dictionaryName = DictionaryTableName(tableName, m_context.UseTables, m_context.ShowZorvaDb);
+    request.dictionaryName = dictionaryTableName(tableName, m_context.useTables, m_context.showZorvaDb);
     request.locks = locks;
     // The connection of the database being listed, so a switch or an attach
     // is followed at once.
-    request.connectionString = m_context.ConnectionString;
+    request.connectionString = m_context.connectionString;
     request.tableInfo = tableInfoText(tableName, m_dictionary.table(request.dictionaryName));
     return request;
 }
@@ -40,7 +40,7 @@ TableLoadRequest TableBrowser::request(const QString &tableName, LockOptions loc
 void TableBrowser::show(const TableLoad &load)
 {
     m_currentTableEntry =
-        m_dictionary.table(DictionaryTableName(load.tableName, m_context.UseTables, m_context.ShowZorvaDb));
+        m_dictionary.table(dictionaryTableName(load.tableName, m_context.useTables, m_context.showZorvaDb));
     m_uniqueColumnName = load.uniqueColumnName;
     m_shownQuery = load.query;
     m_shownConnectionString = load.connectionString;
@@ -73,7 +73,7 @@ void TableBrowser::load(const QString &tableName, LockOptions locks, db::QueryRu
                });
 }
 
-TableLoad TableBrowser::LoadTableView(const QString &tableName, LockOptions locks)
+TableLoad TableBrowser::loadTable(const QString &tableName, LockOptions locks)
 {
     const TableLoadRequest request = this->request(tableName, locks);
     TableLoad load;

@@ -31,8 +31,8 @@ public:
               std::function<void(const TableLoad &)> loaded);
 
     // The same load on the calling thread, with the client's own connection.
-    TableLoad LoadTableView(const QString &tableName, LockOptions locks);
-    // Called every few thousand rows while LoadTableView and refresh() read; false cancels.
+    TableLoad loadTable(const QString &tableName, LockOptions locks);
+    // Called every few thousand rows while loadTable and refresh() read; false cancels.
     void setProgress(db::RecordSet::Progress progress) { m_progress = std::move(progress); }
 
     // Re-reads the rows of the table shown with the query of its load through
@@ -55,8 +55,8 @@ public:
     // The column pane's text for a column of the table shown.
     QString columnInfo(const QString &columnName) const;
 
-    const QString &UniqueColumnName() const { return m_uniqueColumnName; }
-    const pugi::xml_node &CurrentTableEntry() const { return m_currentTableEntry; }
+    const QString &uniqueColumnName() const { return m_uniqueColumnName; }
+    const pugi::xml_node &currentTableEntry() const { return m_currentTableEntry; }
 
     // Forgets the table shown (a database switch).
     void closeRecordSets();

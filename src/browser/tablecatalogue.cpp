@@ -29,7 +29,7 @@ void TableCatalogue::report(const Error &error)
     // Names what was really opened: the sample's file, or the connection string.
     m_dialogs.warning(QCoreApplication::translate("tw::TableCatalogue", "%1.  Using %2")
                           .arg(formErrorText(error, u"InitalizeDB", u"frmMain"),
-                               m_client.describeTarget(m_context.ConnectionString)),
+                               m_client.describeTarget(m_context.connectionString)),
                       QString());
 }
 
@@ -41,12 +41,12 @@ void TableCatalogue::closeTableList()
 
 void TableCatalogue::openCatalogue()
 {
-    const auto connection = m_client.connect(m_context.ConnectionString);
-    const Statement statement = catalogueStatement(connection->kind(), m_context.UseTables, m_context.ShowZorvaDb);
-    m_tableList.open(m_client, statement.sql, m_context.ConnectionString, statement.params);
+    const auto connection = m_client.connect(m_context.connectionString);
+    const Statement statement = catalogueStatement(connection->kind(), m_context.useTables, m_context.showZorvaDb);
+    m_tableList.open(m_client, statement.sql, m_context.connectionString, statement.params);
 }
 
-void TableCatalogue::InitalizeDB()
+void TableCatalogue::initializeDatabase()
 {
     // Opening phase: a missing alternate database falls back to the primary
     // one once; every other failure is reported and the next step runs.
@@ -55,12 +55,12 @@ void TableCatalogue::InitalizeDB()
     try {
         openCatalogue();
     } catch (const Error &error) {
-        if (m_context.ShowZorvaDb) {
+        if (m_context.showZorvaDb) {
             report(error);
         } else {
             m_dialogs.warning(translated(PellmarMissingMessage), QString());
-            m_context.ShowZorvaDb = true;
-            m_context.ConnectionString = withDatabase(m_context.ConnectionString, QStringLiteral("ZorvaDb"));
+            m_context.showZorvaDb = true;
+            m_context.connectionString = withDatabase(m_context.connectionString, QStringLiteral("ZorvaDb"));
             try {
                 openCatalogue();
             } catch (const Error &again) {
@@ -91,7 +91,7 @@ void TableCatalogue::InitalizeDB()
             report(error);
         }
     }
-    if (!m_dictionary.load(QDir(m_programFolder).filePath(dataDictionaryFileName(m_context.ShowZorvaDb))))
+    if (!m_dictionary.load(QDir(m_programFolder).filePath(dataDictionaryFileName(m_context.showZorvaDb))))
         m_dialogs.warning(QCoreApplication::translate("tw::TableCatalogue", "XML problem at startup"), QString());
     try {
         m_view.setupTooltip();
@@ -103,8 +103,8 @@ void TableCatalogue::InitalizeDB()
 
 void TableCatalogue::flipTablesOrViews()
 {
-    m_context.UseTables = !m_context.UseTables;
-    InitalizeDB();
+    m_context.useTables = !m_context.useTables;
+    initializeDatabase();
 }
 
 }  // namespace tw

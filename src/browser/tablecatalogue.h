@@ -23,7 +23,7 @@ public:
     TableCatalogue(ServerContext &context, db::DbClient &client, DataDictionary &dictionary,
                    TableBrowser &browser, Dialogs &dialogs, CatalogueView &view, QString programFolder);
 
-    void InitalizeDB();
+    void initializeDatabase();
 
     // "Use Tables" and "Use Views" both flip the mode, whichever is checked:
     // exactly one of the two is checked, so each click inverts both.

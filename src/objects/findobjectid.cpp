@@ -12,7 +12,7 @@
 
 namespace tw {
 
-bool bIsObjectIdForm(const QString &text)
+bool isObjectIdForm(const QString &text)
 {
     return text.size() >= 36 && text.size() <= 38 && text.contains(u'-');
 }
@@ -20,17 +20,17 @@ bool bIsObjectIdForm(const QString &text)
 ObjectIdFinder::ObjectIdFinder(const ServerContext &context, db::DbClient &client, Dialogs &dialogs,
                                ColumnLookup lookup)
     : m_context(context), m_client(client), m_dialogs(dialogs),
-      m_lookup(lookup ? std::move(lookup) : ColumnLookup(strGetObjectIDColumn))
+      m_lookup(lookup ? std::move(lookup) : ColumnLookup(objectIdColumn))
 {
 }
 
-std::optional<ObjectIdMatch> ObjectIdFinder::FindObjectID(const GridCells &tableList)
+std::optional<ObjectIdMatch> ObjectIdFinder::findObjectId(const GridCells &tableList)
 {
     const std::optional<QString> answer =
         m_dialogs.inputBox(translated(ObjectIdPrompt), translated(ObjectIdTitle), QString());
     if (!answer || answer->isEmpty())
         return std::nullopt;
-    if (!bIsObjectIdForm(*answer)) {
+    if (!isObjectIdForm(*answer)) {
         m_dialogs.message(translated(InvalidObjectIdMessage), QString());
         return std::nullopt;
     }
@@ -57,7 +57,7 @@ std::optional<ObjectIdMatch> ObjectIdFinder::searchTables(const GridCells &table
         return std::nullopt;
     QString searched;
     try {
-        searched = objectIdAsStored(m_client.connect(m_context.ConnectionString)->kind(), objectId);
+        searched = objectIdAsStored(m_client.connect(m_context.connectionString)->kind(), objectId);
     } catch (const Error &) {
         // Every table's query would fail alike.
         return std::nullopt;
@@ -78,11 +78,11 @@ std::optional<ObjectIdMatch> ObjectIdFinder::searchTables(const GridCells &table
 qint64 ObjectIdFinder::rowsWithId(const QString &table, const QString &column, const QString &objectId)
 {
     try {
-        const db::DbKind kind = m_client.connect(m_context.ConnectionString)->kind();
+        const db::DbKind kind = m_client.connect(m_context.connectionString)->kind();
         const QString sql = u"SELECT * FROM " + db::quoteIdentifier(kind, table) + u" WHERE "
                             + db::equalsParameterIgnoringCase(kind, db::quoteIdentifier(kind, column));
         db::RecordSet rows;
-        rows.open(m_client, sql, m_context.ConnectionString, {objectId});
+        rows.open(m_client, sql, m_context.connectionString, {objectId});
         const qint64 count = rows.recordCount();
         rows.close();
         return count;

@@ -29,7 +29,7 @@ inline constexpr UserText NoObjectIdMatchMessage{"tw::ObjectIdFinder",
 // The only check made on a typed identifier: 36 to 38 characters (room for
 // braces) with at least one "-". Digits, dash positions and braces are left
 // to the database.
-bool bIsObjectIdForm(const QString &text);
+bool isObjectIdForm(const QString &text);
 
 // The identifier as the database compares it: one pair of surrounding braces
 // is dropped where identifiers are kept as text (SQLite, MariaDB); SQL Server
@@ -54,14 +54,14 @@ public:
     using ColumnLookup = std::function<QString(const QString &tableName)>;
 
     // lookup: the identifier column of a listed table, empty for none;
-    // strGetObjectIDColumn unless given.
+    // objectIdColumn unless given.
     ObjectIdFinder(const ServerContext &context, db::DbClient &client, Dialogs &dialogs,
                    ColumnLookup lookup = {});
 
     // Asks for the identifier, checks its form and searches the tables of
     // the list (names in column 1 from row 1). Shows "Invalid ObjectID GUID
     // value" or "No match found" where they apply; nothing when cancelled.
-    std::optional<ObjectIdMatch> FindObjectID(const GridCells &tableList);
+    std::optional<ObjectIdMatch> findObjectId(const GridCells &tableList);
 
     // The search alone, without questions or messages: the list is walked
     // from its last row up, so of two tables that both match, the one later

@@ -37,7 +37,7 @@ JumpTarget JumpNavigator::currentPosition() const
     JumpTarget position;
     const int tableRow = m_view.shownTableRow();
     position.table = tableRow >= 1 ? m_loader.tableList().textMatrix(tableRow, 1) : QString();
-    position.column = strGetObjectIDColumn(position.table);
+    position.column = objectIdColumn(position.table);
     const GridCells &data = m_view.shownCells();
     const int column = columnNamed(data, position.column);
     const int row = m_view.currentDataRow();

@@ -53,7 +53,7 @@ void ObjectLookup::report(const Error &error, QStringView procedure)
     m_dialogs.warning(formErrorText(error, procedure, Form), QString());
 }
 
-QString ObjectLookup::strGetObjectIDData(const QString &kindName, const QString &identifier, int typeCode,
+QString ObjectLookup::objectIdData(const QString &kindName, const QString &identifier, int typeCode,
                                          JumpTarget &jumpTarget)
 {
     jumpTarget.table.clear();
@@ -85,7 +85,7 @@ QString ObjectLookup::strGetObjectIDData(const QString &kindName, const QString 
         kind = kind->secondStep;
     }
 
-    jumpTarget.table = jumpTableName(kind->jumpTable, m_context.UseTables);
+    jumpTarget.table = jumpTableName(kind->jumpTable, m_context.useTables);
     jumpTarget.column = kind->jumpColumn;
     return describeRow(*kind).value_or(QString());
 }
@@ -93,9 +93,9 @@ QString ObjectLookup::strGetObjectIDData(const QString &kindName, const QString 
 ObjectLookup::Found ObjectLookup::runStep(const ObjectKind &kind, const QString &identifier)
 {
     try {
-        const db::DbKind dbKind = m_client.connect(m_context.ConnectionString)->kind();
-        const QString sql = objectQuerySql(kind, readsViews(kind, m_context.ProductVersion.Major), dbKind);
-        m_lookup.open(m_client, sql, m_context.ConnectionString, {identifier});
+        const db::DbKind dbKind = m_client.connect(m_context.connectionString)->kind();
+        const QString sql = objectQuerySql(kind, readsViews(kind, m_context.productVersion.major), dbKind);
+        m_lookup.open(m_client, sql, m_context.connectionString, {identifier});
         if (m_lookup.recordCount() != 1)
             return Found::NotOne;
         m_lookup.moveFirst();
@@ -172,7 +172,7 @@ QString ObjectLookup::describeCell(const ReferenceCell &cell, JumpTarget &jumpTa
         report(*cell.typeError, MouseMoveProcedure);
     if (!cell.lookup)
         return {};
-    return strGetObjectIDData(cell.kindName, cell.identifier, cell.typeCode, jumpTarget);
+    return objectIdData(cell.kindName, cell.identifier, cell.typeCode, jumpTarget);
 }
 
 }  // namespace tw

@@ -28,7 +28,7 @@ public:
     // typeCode -1 chooses the kind by name, any other value by code. Sets the
     // jump target's table and column when the object is found; its value is
     // left alone.
-    QString strGetObjectIDData(const QString &kindName, const QString &identifier, int typeCode,
+    QString objectIdData(const QString &kindName, const QString &identifier, int typeCode,
                                JumpTarget &jumpTarget);
 
     // The hovered cell's part of the mouse handler: reports a type cell that

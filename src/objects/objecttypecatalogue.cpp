@@ -56,7 +56,7 @@ constexpr Entry Catalogue[] = {
 
 }  // namespace
 
-QString strGetObjectIDColumn(const QString &tableName)
+QString objectIdColumn(const QString &tableName)
 {
     QStringView name(tableName);
     if (name.startsWith(u"vw_", Qt::CaseInsensitive))

@@ -67,7 +67,7 @@ QByteArray toBytes(const RegData &data)
 
 }  // namespace
 
-bool RegistryAPI::KeyExists(Root root, const QString &path) const
+bool RegistryAPI::keyExists(Root root, const QString &path) const
 {
     m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
@@ -79,7 +79,7 @@ bool RegistryAPI::KeyExists(Root root, const QString &path) const
     }
 }
 
-bool RegistryAPI::CreateKey(Root root, const QString &path)
+bool RegistryAPI::createKey(Root root, const QString &path)
 {
     m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
@@ -93,7 +93,7 @@ bool RegistryAPI::CreateKey(Root root, const QString &path)
                 QCoreApplication::translate("tw::registry::RegistryAPI", "Unable to create the registry key"));
 }
 
-void RegistryAPI::DeleteKey(Root root, const QString &path)
+void RegistryAPI::deleteKey(Root root, const QString &path)
 {
     m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
@@ -105,7 +105,7 @@ void RegistryAPI::DeleteKey(Root root, const QString &path)
     }
 }
 
-RegData RegistryAPI::ReadValue(Root root, const QString &path, const QString &name, int type,
+RegData RegistryAPI::readValue(Root root, const QString &path, const QString &name, int type,
                                const RegData &defaultValue) const
 {
     m_lastStoreError.clear();
@@ -114,7 +114,7 @@ RegData RegistryAPI::ReadValue(Root root, const QString &path, const QString &na
         return defaultValue;
     if (type != REG_SZ && type != REG_BINARY && type != REG_DWORD) {
         // Only a key that opens gets as far as looking at the type.
-        if (KeyExists(root, path))
+        if (keyExists(root, path))
             throw Error(kRegistryError,
                         QCoreApplication::translate("tw::registry::RegistryAPI", "Unsupported value type"));
         return defaultValue;
@@ -141,7 +141,7 @@ RegData RegistryAPI::ReadValue(Root root, const QString &path, const QString &na
     }
 }
 
-void RegistryAPI::WriteValue(Root root, const QString &path, const QString &name, int type, const RegData &data)
+void RegistryAPI::writeValue(Root root, const QString &path, const QString &name, int type, const RegData &data)
 {
     m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
@@ -171,7 +171,7 @@ void RegistryAPI::WriteValue(Root root, const QString &path, const QString &name
     }
 }
 
-void RegistryAPI::DeleteValue(Root root, const QString &path, const QString &name)
+void RegistryAPI::deleteValue(Root root, const QString &path, const QString &name)
 {
     m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
@@ -183,7 +183,7 @@ void RegistryAPI::DeleteValue(Root root, const QString &path, const QString &nam
     }
 }
 
-std::optional<QStringList> RegistryAPI::EnumSubKeys(Root root, const QString &path) const
+std::optional<QStringList> RegistryAPI::enumSubKeys(Root root, const QString &path) const
 {
     m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
@@ -197,7 +197,7 @@ std::optional<QStringList> RegistryAPI::EnumSubKeys(Root root, const QString &pa
     }
 }
 
-std::optional<QList<RegValue>> RegistryAPI::EnumValues(Root root, const QString &path) const
+std::optional<QList<RegValue>> RegistryAPI::enumValues(Root root, const QString &path) const
 {
     m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
@@ -225,7 +225,7 @@ std::optional<QList<RegValue>> RegistryAPI::EnumValues(Root root, const QString 
     return out;
 }
 
-void RegistryAPI::DeleteKeyTree(Root root, const QString &path)
+void RegistryAPI::deleteKeyTree(Root root, const QString &path)
 {
     m_lastStoreError.clear();
     // One transaction for the whole branch: a key that resists deletion (the

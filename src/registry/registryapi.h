@@ -30,45 +30,45 @@ struct RegValue {
 // values. Type codes are the registry's (REG_SZ, REG_BINARY, REG_DWORD).
 // Store failures never reach the caller except where noted: they read as a
 // missing key or value, and writes that fail change nothing. The failure a
-// call passed over stays readable through LastStoreError until the next call.
+// call passed over stays readable through lastStoreError until the next call.
 class RegistryAPI {
 public:
     explicit RegistryAPI(RegistryStore &store) : m_store(store) {}
 
-    bool KeyExists(Root root, const QString &path) const;
+    bool keyExists(Root root, const QString &path) const;
     // True when the key existed, false when it was created now (with any
     // missing keys above it). Throws tw::Error 1001 "Unable to create the
     // registry key" when it cannot be created.
-    bool CreateKey(Root root, const QString &path);
+    bool createKey(Root root, const QString &path);
     // Deletes the key with its values; a key with subkeys stays. Failures
     // are ignored.
-    void DeleteKey(Root root, const QString &path);
+    void deleteKey(Root root, const QString &path);
     // The stored bytes read as `type` (REG_SZ, REG_BINARY or REG_DWORD),
     // whatever type they were stored as; the default when the key or value
     // cannot be read or a REG_DWORD holds more than 4 bytes. Any other type
     // on a key that exists throws tw::Error 1001 "Unsupported value type".
-    RegData ReadValue(Root root, const QString &path, const QString &name, int type,
+    RegData readValue(Root root, const QString &path, const QString &name, int type,
                       const RegData &defaultValue) const;
     // Stores the data converted to `type` (REG_SZ, REG_BINARY or REG_DWORD)
     // in an existing key. A missing key, another type, data that does not
     // convert or a store that cannot be written: nothing happens.
-    void WriteValue(Root root, const QString &path, const QString &name, int type, const RegData &data);
-    void DeleteValue(Root root, const QString &path, const QString &name);
+    void writeValue(Root root, const QString &path, const QString &name, int type, const RegData &data);
+    void deleteValue(Root root, const QString &path, const QString &name);
     // Alphabetical without regard to case; empty when the key has no
     // subkeys, nullopt when it cannot be opened.
-    std::optional<QStringList> EnumSubKeys(Root root, const QString &path) const;
+    std::optional<QStringList> enumSubKeys(Root root, const QString &path) const;
     // In the order first written, each converted by its stored type: REG_SZ
     // as text, REG_DWORD as an integer, any other type as bytes. nullopt
     // when the key cannot be opened.
-    std::optional<QList<RegValue>> EnumValues(Root root, const QString &path) const;
+    std::optional<QList<RegValue>> enumValues(Root root, const QString &path) const;
     // Deletes the key with everything below it, all at once or, when the
     // store cannot be written, not at all. The root itself is never deleted.
-    void DeleteKeyTree(Root root, const QString &path);
+    void deleteKeyTree(Root root, const QString &path);
 
     // Why the latest call could not use the store (SQLite's or the system's
     // reason, with the file's path); empty when it could. A missing store is
     // no failure: it reads as an empty registry.
-    const QString &LastStoreError() const { return m_lastStoreError; }
+    const QString &lastStoreError() const { return m_lastStoreError; }
 
 private:
     RegistryStore &m_store;

@@ -25,18 +25,18 @@ MainSession::MainSession(AppServices services, MainView &view)
 
 QString MainSession::caption(const ServerContext &context)
 {
-    if (context.RemoteServerName.isEmpty())
+    if (context.remoteServerName.isEmpty())
         return QCoreApplication::translate("tw::MainSession", "Halvex Zorva Tramwick");
     //: %1 is the remote server the program is attached to.
-    return QCoreApplication::translate("tw::MainSession", "Halvex Zorva Tramwick - %1").arg(context.RemoteServerName);
+    return QCoreApplication::translate("tw::MainSession", "Halvex Zorva Tramwick - %1").arg(context.remoteServerName);
 }
 
 void MainSession::syncMenus()
 {
-    m_menus.useTablesChecked = m_context.UseTables;
-    m_menus.useViewsChecked = !m_context.UseTables;
-    m_menus.showZorvaDbChecked = m_context.ShowZorvaDb;
-    m_menus.showPellmarDbChecked = !m_context.ShowZorvaDb;
+    m_menus.useTablesChecked = m_context.useTables;
+    m_menus.useViewsChecked = !m_context.useTables;
+    m_menus.showZorvaDbChecked = m_context.showZorvaDb;
+    m_menus.showPellmarDbChecked = !m_context.showZorvaDb;
     m_view.showMenus(m_menus);
 }
 
@@ -47,20 +47,20 @@ bool MainSession::runStartup()
         m_view.endProcess(*refused);
         return false;
     }
-    if (m_context.ProductVersion.Major >= 4) {
+    if (m_context.productVersion.major >= 4) {
         m_menus.useViewsEnabled = true;
-        m_context.UseTables = false;
+        m_context.useTables = false;
     } else {
         m_menus.useViewsEnabled = false;
     }
-    LoadMainSettings();
+    loadMainSettings();
 
     const CommandLine commandLine = parseCommandLine(m_services.argumentText);
     m_menus.databaseChoiceVisible = commandLine.pellmar;
     if (!commandLine.pellmar)
-        m_context.ShowZorvaDb = true;
+        m_context.showZorvaDb = true;
 
-    m_menus.configurationTreeVisible = bIsVersionGreaterThanOrEqualTo(m_context.ProductVersion, 4, 0, 3, 100);
+    m_menus.configurationTreeVisible = isAtLeast(m_context.productVersion, 4, 0, 3, 100);
     m_view.enableDataGridSortingAndMoving();
 
     // An attach has set the connection already; the registry tree is the local machine's.
@@ -72,7 +72,7 @@ bool MainSession::runStartup()
     return true;
 }
 
-void MainSession::LoadMainSettings()
+void MainSession::loadMainSettings()
 {
     SettingsStore &store = m_services.settings;
     auto read = [&](const QString &section, const QString &key, const QString &def) {
@@ -98,15 +98,15 @@ void MainSession::LoadMainSettings()
         }
     }
     m_view.setGeometry(g);
-    m_context.UseTables = fmt::isTrue(read(fmt::Config, QStringLiteral("UseTables"), QStringLiteral("True")));
+    m_context.useTables = fmt::isTrue(read(fmt::Config, QStringLiteral("UseTables"), QStringLiteral("True")));
     m_menus.lockAlias = fmt::isTrue(read(fmt::Config, QStringLiteral("LockAlias"), QStringLiteral("True")));
     m_menus.lockObjectId = fmt::isTrue(read(fmt::Config, QStringLiteral("LockObjectID"), QStringLiteral("True")));
     m_menus.showObjectId = fmt::isTrue(read(fmt::Config, QStringLiteral("ShowObjectID"), QStringLiteral("True")));
-    m_context.ShowZorvaDb = fmt::isTrue(read(fmt::Config, QStringLiteral("ShowZorvaDB"), QStringLiteral("True")));
+    m_context.showZorvaDb = fmt::isTrue(read(fmt::Config, QStringLiteral("ShowZorvaDB"), QStringLiteral("True")));
     syncMenus();
 }
 
-void MainSession::SaveMainSettings()
+void MainSession::saveMainSettings()
 {
     SettingsStore &store = m_services.settings;
     auto write = [&](const QString &section, const char *key, const QString &value) {
@@ -120,20 +120,20 @@ void MainSession::SaveMainSettings()
         write(fmt::Settings, "MainHeight", fmt::number(g.height));
         write(fmt::Settings, "SplitterPos", fmt::number(g.splitterTop));
     }
-    write(fmt::Config, "UseTables", fmt::boolean(m_context.UseTables));
+    write(fmt::Config, "UseTables", fmt::boolean(m_context.useTables));
     write(fmt::Config, "LockAlias", fmt::boolean(m_menus.lockAlias));
     write(fmt::Config, "LockObjectID", fmt::boolean(m_menus.lockObjectId));
     write(fmt::Config, "ShowObjectID", fmt::boolean(m_menus.showObjectId));
-    write(fmt::Config, "ShowZorvaDB", fmt::boolean(m_context.ShowZorvaDb));
+    write(fmt::Config, "ShowZorvaDB", fmt::boolean(m_context.showZorvaDb));
 }
 
 void MainSession::switchDatabase(bool showZorvaDb)
 {
-    if (m_context.ShowZorvaDb == showZorvaDb)
+    if (m_context.showZorvaDb == showZorvaDb)
         return;
-    m_context.ShowZorvaDb = showZorvaDb;
-    SaveMainSettings();
-    m_context.ConnectionString.clear();
+    m_context.showZorvaDb = showZorvaDb;
+    saveMainSettings();
+    m_context.connectionString.clear();
     runStartup();
 }
 
@@ -162,9 +162,9 @@ void MainSession::setShowObjectId(bool on)
     m_menus.showObjectId = on;
 }
 
-void MainSession::ExitProgram()
+void MainSession::exitProgram()
 {
-    SaveMainSettings();
+    saveMainSettings();
     try {
         m_server.catalogue().closeTableList();
         m_server.tableBrowser().closeRecordSets();

@@ -51,8 +51,8 @@ public:
     // process).
     bool runStartup();
 
-    void LoadMainSettings();
-    void SaveMainSettings();
+    void loadMainSettings();
+    void saveMainSettings();
 
     // "Show ZorvaDB Table" (true) and "Show PellmarDB table" (false).
     void switchDatabase(bool showZorvaDb);
@@ -63,7 +63,7 @@ public:
     void setLockObjectId(bool on);
     void setShowObjectId(bool on);
 
-    void ExitProgram();
+    void exitProgram();
 
     static QString caption(const ServerContext &context);
 

@@ -20,7 +20,7 @@ ServerSession::ServerSession(SessionServices services, CatalogueView &view)
 
 std::optional<int> ServerSession::passGate()
 {
-    SetProcessPriority(PriorityClass::BelowNormal);
+    setProcessPriority(PriorityClass::BelowNormal);
     // A sample folder that is not there holds neither the databases nor the
     // registry: that is the one thing to say, not the version refusal it
     // would lead to.
@@ -28,8 +28,8 @@ std::optional<int> ServerSession::passGate()
         m_services.dialogs.warning(reason, QString());
         return 1;
     }
-    m_context.ProductVersion = getVersion(m_services.registry, m_services.dialogs);
-    if (!bIsVersionGreaterThanOrEqualTo(m_context.ProductVersion, 3, 1, 1, 0)) {
+    m_context.productVersion = getVersion(m_services.registry, m_services.dialogs);
+    if (!isAtLeast(m_context.productVersion, 3, 1, 1, 0)) {
         m_services.dialogs.warning(
             QCoreApplication::translate("ServerSession", "This tool only runs on Zorva 3.1(1) servers or higher"),
             QString());
@@ -40,10 +40,10 @@ std::optional<int> ServerSession::passGate()
 
 bool ServerSession::connectLocally(const QString &instanceName)
 {
-    if (!m_context.ConnectionString.isEmpty())
+    if (!m_context.connectionString.isEmpty())
         return false;
-    m_context.ServerName = m_services.computerName;
-    m_context.ConnectionString = composeLocalConnectionString(m_context.ShowZorvaDb, m_context.ServerName, instanceName);
+    m_context.serverName = m_services.computerName;
+    m_context.connectionString = composeLocalConnectionString(m_context.showZorvaDb, m_context.serverName, instanceName);
     return true;
 }
 

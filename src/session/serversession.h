@@ -65,7 +65,7 @@ public:
     bool connectLocally(const QString &instanceName);
 
     // Lists the tables or views, loads the data dictionary, shows the first table.
-    void initializeDatabase() { m_catalogue.InitalizeDB(); }
+    void initializeDatabase() { m_catalogue.initializeDatabase(); }
 
 private:
     SessionServices m_services;

@@ -34,11 +34,11 @@ ProductVersion decodeProductVersion(quint32 versionNumber, quint32 buildNumber)
 {
     ProductVersion v;
     const QString version = eightHexDigits(versionNumber);
-    v.Major = leadingDecimal(QStringView(version).left(4));
-    v.Minor = leadingDecimal(QStringView(version).right(4));
+    v.major = leadingDecimal(QStringView(version).left(4));
+    v.minor = leadingDecimal(QStringView(version).right(4));
     const QString build = eightHexDigits(buildNumber);
-    v.Maintenance = leadingDecimal(QStringView(build).left(4));
-    v.Build = qint16(quint16(build.right(4).toUInt(nullptr, 16)));
+    v.maintenance = leadingDecimal(QStringView(build).left(4));
+    v.build = qint16(quint16(build.right(4).toUInt(nullptr, 16)));
     return v;
 }
 
@@ -49,16 +49,16 @@ ProductVersion getVersion(registry::RegistryAPI &registry, Dialogs &dialogs)
     qint32 version = 0;
     qint32 build = 0;
     try {
-        version = std::get<qint32>(registry.ReadValue(registry::Root::LocalMachine, key, QStringLiteral("Version Number"),
+        version = std::get<qint32>(registry.readValue(registry::Root::LocalMachine, key, QStringLiteral("Version Number"),
                                                       registry::REG_DWORD, qint32(0)));
         // A store that cannot be read gives version 0, which the caller
         // refuses as too old; the real reason is shown first.
-        QString storeError = registry.LastStoreError();
+        QString storeError = registry.lastStoreError();
         if (storeError.isEmpty()) {
-            build = std::get<qint32>(registry.ReadValue(registry::Root::LocalMachine, key,
+            build = std::get<qint32>(registry.readValue(registry::Root::LocalMachine, key,
                                                         QStringLiteral("Build Number"), registry::REG_DWORD,
                                                         qint32(0)));
-            storeError = registry.LastStoreError();
+            storeError = registry.lastStoreError();
         }
         if (!storeError.isEmpty())
             dialogs.warning(storeError, QString());
@@ -68,15 +68,15 @@ ProductVersion getVersion(registry::RegistryAPI &registry, Dialogs &dialogs)
     return decodeProductVersion(quint32(version), quint32(build));
 }
 
-bool bIsVersionGreaterThanOrEqualTo(const ProductVersion &v, int major, int minor, int maintenance, int build)
+bool isAtLeast(const ProductVersion &v, int major, int minor, int maintenance, int build)
 {
-    if (v.Major != major)
-        return v.Major > major;
-    if (v.Minor != minor)
-        return v.Minor > minor;
-    if (v.Maintenance != maintenance)
-        return v.Maintenance > maintenance;
-    return v.Build >= build;
+    if (v.major != major)
+        return v.major > major;
+    if (v.minor != minor)
+        return v.minor > minor;
+    if (v.maintenance != maintenance)
+        return v.maintenance > maintenance;
+    return v.build >= build;
 }
 
 }  // namespace tw

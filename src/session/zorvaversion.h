@@ -23,7 +23,7 @@ ProductVersion decodeProductVersion(quint32 versionNumber, quint32 buildNumber);
 ProductVersion getVersion(registry::RegistryAPI &registry, Dialogs &dialogs);
 
 // Whether version is at or above major.minor(maintenance) build.
-bool bIsVersionGreaterThanOrEqualTo(const ProductVersion &version, int major, int minor, int maintenance,
+bool isAtLeast(const ProductVersion &version, int major, int minor, int maintenance,
                                     int build);
 
 }  // namespace tw

@@ -27,7 +27,7 @@ inline void checkBinaryCells(const QString &sampleFolder, const QString &connect
     db::ConnectionResolver resolver({sampleFolder, QStringLiteral("HOST1")});
     DataDictionary dictionary;
     ServerContext context;
-    context.ConnectionString = connectionString;
+    context.connectionString = connectionString;
     TableBrowser browser(context, resolver, dictionary);
 
     // The database's own hex of every recorded greeting, by rule.
@@ -42,7 +42,7 @@ inline void checkBinaryCells(const QString &sampleFolder, const QString &connect
         expected.insert(QString::fromUtf8(cursor->text(0)), u"0x" + QString::fromUtf8(cursor->text(1)));
     ASSERT_FALSE(expected.isEmpty()) << "the sample has no recorded greeting";
 
-    const TableLoad load = browser.LoadTableView(u"MessagingRule"_qs, LockOptions{});
+    const TableLoad load = browser.loadTable(u"MessagingRule"_qs, LockOptions{});
     ASSERT_FALSE(load.error) << load.error->description().toStdString();
     const QStringList headers = load.data->columnNames();
     const int id = int(headers.indexOf(u"MessagingRuleObjectID"_qs));

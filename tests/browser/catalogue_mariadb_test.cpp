@@ -56,8 +56,8 @@ TEST(CatalogueOnMariaDb, AMissingAlternateDatabaseFallsBackOnTheSameServer)
     f.settings.values[u"Config/UseTables"_qs] = u"True"_qs;
     ASSERT_TRUE(f.start(u"pellmar"_qs, test::mariadbConnectionString(u"NoPellmarHere"_qs)));
     EXPECT_EQ(f.dialogs.messages().count(translated(PellmarMissingMessage)), 1);
-    EXPECT_TRUE(f.session->context().ShowZorvaDb);
-    EXPECT_EQ(f.session->context().ConnectionString, test::mariadbConnectionString(u"ZorvaDb"_qs));
+    EXPECT_TRUE(f.session->context().showZorvaDb);
+    EXPECT_EQ(f.session->context().connectionString, test::mariadbConnectionString(u"ZorvaDb"_qs));
     EXPECT_TRUE(f.view.listedTables().contains(u"CallHandler"_qs, Qt::CaseInsensitive));
 }
 

@@ -85,12 +85,12 @@ TEST(CrossTableSearchOptions, SearchNeedsAStringAndTheBoxMeansPartial)
     CrossTableSearchOptions options;
     EXPECT_FALSE(acceptSearchOptions(QString(), true, dialogs, options));
     EXPECT_EQ(dialogs.messages(), QStringList{u"You must select a string to search for"_qs});
-    EXPECT_TRUE(options.strSearchString.isEmpty());
+    EXPECT_TRUE(options.searchString.isEmpty());
 
     ASSERT_TRUE(acceptSearchOptions(u" ann "_qs, true, dialogs, options));
-    EXPECT_EQ(options.strSearchString, u" ann "_qs);
-    EXPECT_FALSE(options.bExactMatch);
+    EXPECT_EQ(options.searchString, u" ann "_qs);
+    EXPECT_FALSE(options.exactMatch);
     ASSERT_TRUE(acceptSearchOptions(u"ann"_qs, false, dialogs, options));
-    EXPECT_TRUE(options.bExactMatch);
+    EXPECT_TRUE(options.exactMatch);
     EXPECT_EQ(dialogs.messages().size(), 1);
 }

@@ -150,7 +150,7 @@ QStringList yesToTheEnd(CrossTableSearch &search, FakeWindow &window)
     QStringList matches;
     while (window.findNextOpen) {
         EXPECT_FALSE(window.busy);
-        search.SearchCrossTables(true);
+        search.searchCrossTables(true);
         window.answerHeld();
         if (window.findNextOpen)
             matches << window.match;
@@ -162,7 +162,7 @@ QStringList yesToTheEnd(CrossTableSearch &search, FakeWindow &window)
 // Starts a search and answers "&Yes" to the end; returns every match shown.
 QStringList allMatches(CrossTableSearch &search, FakeWindow &window, const QString &text, bool exact)
 {
-    search.SearchCrossTables(false, {text, exact});
+    search.searchCrossTables(false, {text, exact});
     window.answerHeld();
     const QStringList first = window.findNextOpen ? QStringList{window.match} : QStringList();
     return first + yesToTheEnd(search, window);
@@ -205,7 +205,7 @@ TEST(CrossTableSearch, FindsEveryMatchInTableRowAndColumnOrder)
             test::ScriptedDialogs dialogs;
             CrossTableSearch search(w, w, dialogs);
             EXPECT_EQ(allMatches(search, w, QString::fromUtf8(c.text), c.exact), c.matches);
-            EXPECT_EQ(search.state().MatchCount, c.matches.size());
+            EXPECT_EQ(search.state().matchCount, c.matches.size());
             EXPECT_EQ(dialogs.messages(), QStringList{c.matches.isEmpty() ? QString::fromUtf16(NoMatchesMessage)
                                                                           : QString::fromUtf16(NoMoreMatchesMessage)});
             EXPECT_FALSE(w.findNextOpen);
@@ -221,14 +221,14 @@ TEST(CrossTableSearch, ShowsEachTableOnceAndPassesOverATableWithoutRows)
     addPeopleAndPlaces(w);
     test::ScriptedDialogs dialogs;
     CrossTableSearch search(w, w, dialogs);
-    search.SearchCrossTables(false, {u"ann"_qs, false});
+    search.searchCrossTables(false, {u"ann"_qs, false});
     // "Find next match?" names the table, the row and the column's header.
     EXPECT_EQ(w.place, u"People:1:Name:1"_qs);
-    search.SearchCrossTables(true);
-    search.SearchCrossTables(true);
+    search.searchCrossTables(true);
+    search.searchCrossTables(true);
     EXPECT_EQ(w.place, u"People:2:Note:3"_qs);
     while (w.findNextOpen)
-        search.SearchCrossTables(true);
+        search.searchCrossTables(true);
     EXPECT_EQ(w.loaded, (QStringList{u"Empty"_qs, u"People"_qs, u"Places"_qs}));
     EXPECT_EQ(w.shownTables, w.loaded);
     // Row 1 is made current only in tables that have one.
@@ -243,7 +243,7 @@ TEST(CrossTableSearch, AnEmptyCatalogueOrAllEmptyTablesFindNothing)
             w.add(u"T"_qs + QString::number(i), storeOf({u"A"_qs}, {}));
         test::ScriptedDialogs dialogs;
         CrossTableSearch search(w, w, dialogs);
-        search.SearchCrossTables(false, {u"a"_qs, false});
+        search.searchCrossTables(false, {u"a"_qs, false});
         EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf16(NoMatchesMessage)});
         EXPECT_EQ(w.loaded.size(), tables);
         EXPECT_FALSE(w.busy);
@@ -257,7 +257,7 @@ TEST(CrossTableSearch, ClosingTheOptionsWindowStartsNothing)
     addPeopleAndPlaces(w);
     test::ScriptedDialogs dialogs;
     CrossTableSearch search(w, w, dialogs);
-    search.SearchCrossTables(false, {});
+    search.searchCrossTables(false, {});
     EXPECT_TRUE(w.loaded.isEmpty());
     EXPECT_FALSE(w.busy);
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -271,7 +271,7 @@ TEST(CrossTableSearch, YesAfterTheSearchEndedDoesNothingMore)
     CrossTableSearch search(w, w, dialogs);
     allMatches(search, w, u"joanna"_qs, false);
     const int loads = int(w.loaded.size());
-    search.SearchCrossTables(true);
+    search.searchCrossTables(true);
     EXPECT_EQ(w.loaded.size(), loads);
     EXPECT_EQ(dialogs.messages().size(), 1);
 }
@@ -282,11 +282,11 @@ TEST(CrossTableSearch, ANewSearchRestartsWhateverWasLeft)
     addPeopleAndPlaces(w);
     test::ScriptedDialogs dialogs;
     CrossTableSearch search(w, w, dialogs);
-    search.SearchCrossTables(false, {u"ann"_qs, false});
+    search.searchCrossTables(false, {u"ann"_qs, false});
     ASSERT_EQ(w.match, u"People:1:1"_qs);
     EXPECT_EQ(allMatches(search, w, u"ann"_qs, true), (QStringList{u"People:2:1"_qs, u"People:2:2"_qs,
                                                                     u"Places:2:1"_qs}));
-    EXPECT_EQ(search.state().MatchCount, 3);
+    EXPECT_EQ(search.state().matchCount, 3);
 }
 
 TEST(CrossTableSearch, ContinuingAfterTheUserLoadedASmallerTableStaysInsideIt)
@@ -298,7 +298,7 @@ TEST(CrossTableSearch, ContinuingAfterTheUserLoadedASmallerTableStaysInsideIt)
     w.add(u"Small"_qs, storeOf({u"A"_qs}, {{u"hit"_qs}}));
     test::ScriptedDialogs dialogs;
     CrossTableSearch search(w, w, dialogs);
-    search.SearchCrossTables(false, {u"hit"_qs, true});
+    search.searchCrossTables(false, {u"hit"_qs, true});
     ASSERT_EQ(w.match, u"Big:2:1"_qs);
     // While "Find next match?" waits, the user opens the small table by hand;
     // the stored row and column lie outside it (CheckedCells fails on a read
@@ -324,10 +324,10 @@ TEST(CrossTableSearch, TheTableOnScreenIsReadAsTheUserArrangedIt)
     w.showByHand(1, arranged);
     test::ScriptedDialogs dialogs;
     CrossTableSearch search(w, w, dialogs);
-    search.SearchCrossTables(false, {u"ann"_qs, false});
+    search.searchCrossTables(false, {u"ann"_qs, false});
     EXPECT_EQ(w.match, u"People:1:2"_qs);
     EXPECT_EQ(w.place, u"People:1:Name:1"_qs);
-    search.SearchCrossTables(true);
+    search.searchCrossTables(true);
     EXPECT_EQ(w.match, u"People:2:2"_qs);
 
     // Sorted back into the order of its load before "&Yes": the search goes
@@ -357,16 +357,16 @@ TEST(CrossTableSearch, ASearchStartedWhileATableLoadsOrShowsTakesOver)
         w.*m.hook = [&] {
             if (!started) {
                 started = true;
-                search.SearchCrossTables(false, {u"annex"_qs, true});
+                search.searchCrossTables(false, {u"annex"_qs, true});
             }
         };
-        search.SearchCrossTables(false, {u"ann"_qs, false});
+        search.searchCrossTables(false, {u"ann"_qs, false});
         // The inner search ran to its match; the outer one stopped without
         // reading on or touching the window again.
         EXPECT_EQ(w.match, u"People:3:1"_qs);
         EXPECT_EQ(w.shownTables.last(), u"People"_qs);
-        EXPECT_EQ(search.state().SearchString, u"annex"_qs);
-        EXPECT_EQ(search.state().MatchCount, 1);
+        EXPECT_EQ(search.state().searchString, u"annex"_qs);
+        EXPECT_EQ(search.state().matchCount, 1);
         EXPECT_TRUE(w.findNextOpen);
         EXPECT_FALSE(w.busy);
         EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -389,8 +389,8 @@ protected:
 
 TEST_F(SearchWithLoadsToCome, ASupersededSearchDoesNothingWithItsLoad)
 {
-    search.SearchCrossTables(false, {u"ann"_qs, false});
-    search.SearchCrossTables(false, {u"annex"_qs, true});
+    search.searchCrossTables(false, {u"ann"_qs, false});
+    search.searchCrossTables(false, {u"annex"_qs, true});
     ASSERT_EQ(w.held.size(), 2);
 
     // The window answers the older request after all: nothing is shown,
@@ -406,16 +406,16 @@ TEST_F(SearchWithLoadsToCome, ASupersededSearchDoesNothingWithItsLoad)
     w.answerHeld();
     EXPECT_EQ(w.match, u"People:3:1"_qs);
     EXPECT_EQ(w.shownTables, (QStringList{u"Empty"_qs, u"People"_qs}));
-    EXPECT_EQ(search.state().MatchCount, 1);
+    EXPECT_EQ(search.state().matchCount, 1);
     EXPECT_FALSE(w.busy);
 }
 
 TEST_F(SearchWithLoadsToCome, AStoppedSearchDoesNothingWithItsLoad)
 {
-    search.SearchCrossTables(false, {u"ann"_qs, false});
+    search.searchCrossTables(false, {u"ann"_qs, false});
     w.answerHeld();
     for (int yes = 0; yes < 4; ++yes)
-        search.SearchCrossTables(true);
+        search.searchCrossTables(true);
     ASSERT_EQ(w.held.size(), 1);  // Places, after the last match in People
 
     // The window drops the request for a newer one of its own.
@@ -426,7 +426,7 @@ TEST_F(SearchWithLoadsToCome, AStoppedSearchDoesNothingWithItsLoad)
     EXPECT_EQ(w.match, u"People:3:1"_qs);
     EXPECT_TRUE(dialogs.shown.isEmpty());
     // Nothing waits for "&Yes" any more.
-    search.SearchCrossTables(true);
+    search.searchCrossTables(true);
     EXPECT_TRUE(w.held.isEmpty());
 }
 
@@ -469,6 +469,6 @@ TEST(CrossTableSearch, CountsMoreMatchesThanA16BitCounterHolds)
     const QStringList matches = allMatches(search, w, u"X"_qs, true);
     EXPECT_EQ(matches.size(), 65536);
     EXPECT_EQ(matches.last(), u"Full:256:256"_qs);
-    EXPECT_EQ(search.state().MatchCount, 65536);
+    EXPECT_EQ(search.state().matchCount, 65536);
     EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf16(NoMoreMatchesMessage)});
 }

@@ -41,7 +41,7 @@ protected:
 
 }  // namespace
 
-TEST(DictionaryTableName, MapsViewsToTheNamesTheDictionaryKnows)
+TEST(dictionaryTableName, MapsViewsToTheNamesTheDictionaryKnows)
 {
     const struct {
         const char16_t *listed;
@@ -60,7 +60,7 @@ TEST(DictionaryTableName, MapsViewsToTheNamesTheDictionaryKnows)
         {u"vwDirectoryListing", false, true, u"irectoryListing"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DictionaryTableName(QString::fromUtf16(c.listed), c.useTables, c.zorva),
+        EXPECT_EQ(dictionaryTableName(QString::fromUtf16(c.listed), c.useTables, c.zorva),
                   QString::fromUtf16(c.expected));
 }
 

@@ -42,15 +42,15 @@ TEST(OddNamesOnMariaDb, TableViewReadsColumnsNamedWithStatementPunctuation)
     db->execute(u"INSERT INTO " + q(table) + u" VALUES (" + marks.join(u", ") + u')', values);
 
     ServerContext context;
-    context.ConnectionString = connectionString;
-    context.UseTables = true;
+    context.connectionString = connectionString;
+    context.useTables = true;
     DataDictionary dictionary;
     TableBrowser browser(context, resolver, dictionary);
-    const TableLoad load = browser.LoadTableView(table, LockOptions{});
+    const TableLoad load = browser.loadTable(table, LockOptions{});
     ASSERT_FALSE(load.error) << load.error->description().toStdString();
     ASSERT_TRUE(load.columns);
     EXPECT_EQ(load.columns->rowCount(), others.size() + 2);
-    EXPECT_EQ(browser.UniqueColumnName(), key);
+    EXPECT_EQ(browser.uniqueColumnName(), key);
     EXPECT_EQ(load.lockedColumns, 2);
     ASSERT_EQ(load.data->rowCount(), 1);
     const QStringList headers = load.data->columnNames();

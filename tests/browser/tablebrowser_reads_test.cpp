@@ -89,8 +89,8 @@ protected:
         if (test::generatedSampleFolder().isEmpty())
             GTEST_SKIP() << "the sample is built with the program (target 'sample')";
         test::copyGeneratedSample(dir.path());
-        context.ConnectionString = Zorva;
-        context.UseTables = true;
+        context.connectionString = Zorva;
+        context.useTables = true;
     }
 
     QString file() const { return dir.filePath(u"ZorvaDb.sqlite"_qs); }
@@ -100,7 +100,7 @@ protected:
     {
         db::ConnectionResolver sample({test::generatedSampleFolder(), QStringLiteral("HOST1")});
         TableBrowser browser(context, sample, dictionary);
-        TableLoad load = browser.LoadTableView(table, LockOptions{});
+        TableLoad load = browser.loadTable(table, LockOptions{});
         EXPECT_FALSE(load.error);
         EXPECT_GT(load.data->rowCount(), 0);
         return load;
@@ -117,9 +117,9 @@ TEST_F(TableBrowserReads, DamagedPageLeavesTheTablesHeadersWithoutRowsAndTheData
     test::damageTablePage(file(), u"MenuEntry"_qs);
     db::ConnectionResolver resolver({dir.path(), QStringLiteral("HOST1")});
     TableBrowser browser(context, resolver, dictionary);
-    ASSERT_FALSE(browser.LoadTableView(u"CallHandler"_qs, LockOptions{}).error);
+    ASSERT_FALSE(browser.loadTable(u"CallHandler"_qs, LockOptions{}).error);
 
-    const TableLoad load = browser.LoadTableView(u"MenuEntry"_qs, LockOptions{});
+    const TableLoad load = browser.loadTable(u"MenuEntry"_qs, LockOptions{});
     ASSERT_TRUE(load.error);
     EXPECT_EQ(load.error->number() & 0xff, SqliteCorrupt) << load.error->number();
     EXPECT_TRUE(load.error->description().contains(u"malformed"_qs)) << load.error->description().toStdString();
@@ -144,7 +144,7 @@ TEST_F(TableBrowserReads, DamagedPageLeavesTheTablesHeadersWithoutRowsAndTheData
     EXPECT_EQ(browser.shownRows()->columnNames(), headers);
 
     // The rest of the database reads as before.
-    const TableLoad after = browser.LoadTableView(u"CallHandler"_qs, LockOptions{});
+    const TableLoad after = browser.loadTable(u"CallHandler"_qs, LockOptions{});
     EXPECT_FALSE(after.error);
     EXPECT_EQ(after.rowCount, QString::number(after.data->rowCount()));
 }
@@ -179,13 +179,13 @@ TEST_F(TableBrowserReads, FailedStepsGiveTheHeadersKnownAndTheErrorThatCostTheRo
         db::ConnectionResolver resolver({dir.path(), QStringLiteral("HOST1")});
         FailingClient client(resolver);
         TableBrowser browser(context, client, dictionary);
-        ASSERT_FALSE(browser.LoadTableView(u"Subscriber"_qs, LockOptions{}).error);
+        ASSERT_FALSE(browser.loadTable(u"Subscriber"_qs, LockOptions{}).error);
 
         client.failConnect = c.failConnect;
         client.failKeys = c.failKeys;
         const QString failing = c.failing ? QString::fromLatin1(c.failing) : QString();
         client.failQuery = [&](const QString &sql) { return !failing.isEmpty() && sql.startsWith(failing); };
-        const TableLoad load = browser.LoadTableView(u"CallHandler"_qs, LockOptions{});
+        const TableLoad load = browser.loadTable(u"CallHandler"_qs, LockOptions{});
 
         EXPECT_EQ(load.error.has_value(), c.failed);
         if (load.error) {
@@ -221,7 +221,7 @@ TEST_F(TableBrowserReads, CancelKeepsTheRowsReadSoFar)
     bool cancel = true;
     browser.setProgress([&](qint64) { return !cancel; });
 
-    const TableLoad load = browser.LoadTableView(u"MenuEntry"_qs, LockOptions{});
+    const TableLoad load = browser.loadTable(u"MenuEntry"_qs, LockOptions{});
     EXPECT_TRUE(load.cancelled);
     EXPECT_FALSE(load.error);
     ASSERT_TRUE(load.data);

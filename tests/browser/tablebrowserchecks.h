@@ -19,7 +19,7 @@ inline void checkBrowsingTheSample(const QString &sampleFolder, const QString &c
     DataDictionary dictionary;
     ASSERT_TRUE(dictionary.load(QDir(QStringLiteral(TW_SOURCE_DIR)).filePath(u"data/ZorvaDataDictionary.xml"_qs)));
     ServerContext context;
-    context.ConnectionString = connectionString;
+    context.connectionString = connectionString;
     TableBrowser browser(context, resolver, dictionary);
 
     const struct {
@@ -42,15 +42,15 @@ inline void checkBrowsingTheSample(const QString &sampleFolder, const QString &c
     for (const auto &c : cases) {
         const QString table = QString::fromUtf16(c.table);
         SCOPED_TRACE(table.toStdString());
-        context.UseTables = c.useTables;
-        const TableLoad load = browser.LoadTableView(table, {true, true});
+        context.useTables = c.useTables;
+        const TableLoad load = browser.loadTable(table, {true, true});
         ASSERT_TRUE(load.columns) << "no column list";
         ASSERT_FALSE(load.error) << load.error->description().toStdString();
         ASSERT_TRUE(load.data) << "no rows";
         EXPECT_GT(load.data->rowCount(), 0);
         EXPECT_EQ(load.rowCount, QString::number(load.data->rowCount()));
         EXPECT_EQ(load.data->columnCount(), load.columns->rowCount());
-        EXPECT_EQ(browser.UniqueColumnName().toLower(), QString::fromUtf16(c.uniqueColumn).toLower());
+        EXPECT_EQ(browser.uniqueColumnName().toLower(), QString::fromUtf16(c.uniqueColumn).toLower());
         EXPECT_EQ(load.lockedColumns, c.locked);
         EXPECT_EQ(load.data->columnNames().value(0).toLower(), QString::fromUtf16(c.firstHeader).toLower());
         if (!QString::fromUtf16(c.uniqueColumn).isEmpty())
@@ -60,12 +60,12 @@ inline void checkBrowsingTheSample(const QString &sampleFolder, const QString &c
     }
 
     // A dictionary entry under its own name, apostrophe and all.
-    context.UseTables = true;
-    EXPECT_TRUE(browser.LoadTableView(u"O'Brien Notes"_qs, {}).tableInfo.contains(u"Notes: "_qs));
+    context.useTables = true;
+    EXPECT_TRUE(browser.loadTable(u"O'Brien Notes"_qs, {}).tableInfo.contains(u"Notes: "_qs));
     EXPECT_FALSE(browser.columnInfo(u"NoteID"_qs).isEmpty());
     // A table that is not there: no rows under no headers and the
     // database's error, no exception.
-    const TableLoad missing = browser.LoadTableView(u"NoSuchTable"_qs, {});
+    const TableLoad missing = browser.loadTable(u"NoSuchTable"_qs, {});
     ASSERT_TRUE(missing.data);
     EXPECT_EQ(missing.data->rowCount(), 0);
     EXPECT_EQ(missing.data->columnCount(), 0);

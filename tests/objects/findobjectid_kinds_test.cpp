@@ -19,10 +19,10 @@ protected:
     {
         const test::LookupDatabase &database = test::lookupDatabase();
         ASSERT_FALSE(database.connectionString.isEmpty()) << database.missing.toStdString();
-        context.ConnectionString = database.connectionString;
+        context.connectionString = database.connectionString;
         db::RecordSet rs;
         rs.open(*database.client, u"SELECT InterviewHandlerObjectID FROM InterviewHandler ORDER BY 1"_qs,
-                context.ConnectionString);
+                context.connectionString);
         ASSERT_GT(rs.recordCount(), 0);
         rs.moveFirst();
         id = rs.value(rs.fieldNames().first()).value_or(QString());
@@ -76,7 +76,7 @@ TEST_F(TW_FIND_SUITE, TheMenuFindsABracedIdentifier)
 {
     dialogs.inputAnswers.push_back(u'{' + id + u'}');
     ObjectIdFinder finder(context, client, dialogs);
-    const std::optional<ObjectIdMatch> match = finder.FindObjectID(list);
+    const std::optional<ObjectIdMatch> match = finder.findObjectId(list);
     ASSERT_TRUE(match);
     // The jump selects the row by the identifier as the grid shows it.
     EXPECT_EQ(match->jumpTarget(), (JumpTarget{u"InterviewHandler"_qs, u"InterviewHandlerObjectID"_qs, id}));

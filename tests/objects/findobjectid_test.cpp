@@ -27,23 +27,23 @@ protected:
         ASSERT_FALSE(folder.isEmpty()) << "the sample is built with the program (target 'sample')";
         resolver = std::make_unique<db::ConnectionResolver>(db::ConnectionResolver::Options{folder, u"HOST1"_qs});
         client = std::make_unique<test::RecordingClient>(*resolver);
-        context.ConnectionString = u"Driver={SQL Server};server=;database=ZorvaDb"_qs;
+        context.connectionString = u"Driver={SQL Server};server=;database=ZorvaDb"_qs;
     }
 
     // The table list as the main window shows it: names in column 1 from row 1.
     RowStoreCells tableList(bool useTables)
     {
-        const db::DbKind kind = resolver->connect(context.ConnectionString)->kind();
+        const db::DbKind kind = resolver->connect(context.connectionString)->kind();
         const tw::Statement s = catalogueStatement(kind, useTables, true);
         db::RecordSet rs;
-        rs.open(*resolver, s.sql, context.ConnectionString, s.params);
+        rs.open(*resolver, s.sql, context.connectionString, s.params);
         return RowStoreCells(rs.rows());
     }
 
     QString firstValue(const QString &sql)
     {
         db::RecordSet rs;
-        rs.open(*resolver, sql, context.ConnectionString);
+        rs.open(*resolver, sql, context.connectionString);
         if (rs.recordCount() == 0)
             return {};
         rs.moveFirst();
@@ -63,7 +63,7 @@ protected:
     {
         dialogs.inputAnswers.push_back(answer);
         ObjectIdFinder finder(context, *client, dialogs, std::move(lookup));
-        return finder.FindObjectID(list);
+        return finder.findObjectId(list);
     }
 
     QString folder;
@@ -94,7 +94,7 @@ TEST(ObjectIdForm, OnlyLengthAndADashAreChecked)
         {QString(), false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(bIsObjectIdForm(c.text), c.valid) << c.text.toStdString();
+        EXPECT_EQ(isObjectIdForm(c.text), c.valid) << c.text.toStdString();
 }
 
 TEST(ObjectIdForm, TheAnswerDecidesBetweenNothingAMessageAndASearch)
@@ -118,7 +118,7 @@ TEST(ObjectIdForm, TheAnswerDecidesBetweenNothingAMessageAndASearch)
         ServerContext context;
         db::ConnectionResolver resolver({});
         ObjectIdFinder finder(context, resolver, dialogs, [](const QString &) { return u"ObjectID"_qs; });
-        EXPECT_FALSE(finder.FindObjectID(emptyList));
+        EXPECT_FALSE(finder.findObjectId(emptyList));
         EXPECT_EQ(dialogs.messages(), c.messages) << c.answer.value_or(u"(cancelled)"_qs).toStdString();
         EXPECT_EQ(dialogs.shown.first(), u"input: Object ID to search for"_qs);
         EXPECT_EQ(dialogs.titles.first(), u"Enter ObjectID"_qs);
@@ -175,7 +175,7 @@ TEST_F(FindObjectIdOnSample, WalksFromTheLastTableUpWithTheIdentifierAsAParamete
     QStringList expected;
     for (int r = list.rows() - 1; r >= 1; --r) {
         const QString table = list.textMatrix(r, 1);
-        const QString column = strGetObjectIDColumn(table);
+        const QString column = objectIdColumn(table);
         // Identifiers compare without regard to case, as on the servers.
         if (!column.isEmpty())
             expected << u"SELECT * FROM \""_qs + table + u"\" WHERE \""_qs + column + u"\" = ? COLLATE NOCASE"_qs;
@@ -197,7 +197,7 @@ TEST_F(FindObjectIdOnSample, AFailingQueryPassesOverItsTable)
     // The table searched first names a column it lacks; the search goes on.
     const QString last = list.textMatrix(list.rows() - 1, 1);
     auto lookup = [last](const QString &table) {
-        return table == last ? u"NoSuchColumnObjectID"_qs : strGetObjectIDColumn(table);
+        return table == last ? u"NoSuchColumnObjectID"_qs : objectIdColumn(table);
     };
     const std::optional<ObjectIdMatch> match = find(list, id, lookup);
     ASSERT_TRUE(match);

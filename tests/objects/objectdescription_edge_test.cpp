@@ -41,14 +41,14 @@ class EdgeLookup : public ::testing::Test {
 protected:
     EdgeLookup() : folder(QString::fromUtf8(BaseTablesOnly)), resolver({folder.path(), u"HOST1"_qs})
     {
-        context.ConnectionString = u"Driver={SQL Server};server=;database=ZorvaDb"_qs;
-        context.ProductVersion.Major = 3;
+        context.connectionString = u"Driver={SQL Server};server=;database=ZorvaDb"_qs;
+        context.productVersion.major = 3;
     }
 
     QString describe(const QString &kind, const QString &id, int code)
     {
         target = {};
-        return lookup.strGetObjectIDData(kind, id, code, target);
+        return lookup.objectIdData(kind, id, code, target);
     }
 
     test::SampleFolder folder;
@@ -89,14 +89,14 @@ TEST_F(EdgeLookup, NullIsPrimaryCountsAsNotPrimary)
 
 TEST_F(EdgeLookup, AMissingViewIsReportedOnceAndNotFound)
 {
-    context.ProductVersion.Major = 4;
+    context.productVersion.major = 4;
     EXPECT_EQ(describe(u"CallHandler"_qs, Id1, -1), u"(error) could not find call handler for this ObjectID"_qs);
     EXPECT_EQ(target, JumpTarget{});
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(LookupFailure.match(dialogs.shown[0]).hasMatch()) << dialogs.shown[0].toStdString();
 
     // Kinds that always read views fail on version 3 as well.
-    context.ProductVersion.Major = 3;
+    context.productVersion.major = 3;
     dialogs.shown.clear();
     EXPECT_EQ(describe(u"XferRestriction"_qs, Id1, -1),
               u"(error) could not find Restriction Table for this ObjectID"_qs);
@@ -115,7 +115,7 @@ TEST_F(EdgeLookup, TheSecondStepRunsAfterAFailedFirst)
 
 TEST_F(EdgeLookup, AMissingDatabaseEndsInNotFound)
 {
-    context.ConnectionString = u"Driver={SQL Server};server=;database=NoSuchDb"_qs;
+    context.connectionString = u"Driver={SQL Server};server=;database=NoSuchDb"_qs;
     EXPECT_EQ(describe({}, Id1, 9), u"(error) could not find location for this ObjectID"_qs);
     EXPECT_EQ(target, JumpTarget{});
     // Both steps fail, each with its message.

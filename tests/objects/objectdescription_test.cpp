@@ -376,21 +376,21 @@ protected:
     {
         const test::LookupDatabase &database = test::lookupDatabase();
         ASSERT_FALSE(database.connectionString.isEmpty()) << database.missing.toStdString();
-        context.ConnectionString = database.connectionString;
-        context.ProductVersion.Major = 4;
-        context.UseTables = true;
+        context.connectionString = database.connectionString;
+        context.productVersion.major = 4;
+        context.useTables = true;
         ASSERT_FALSE(rows().contains("Subscriber", "SubscriberObjectID", Dangling));
     }
 
     QString quoted(const QString &name)
     {
-        return db::quoteIdentifier(test::lookupDatabase().client->connect(context.ConnectionString)->kind(), name);
+        return db::quoteIdentifier(test::lookupDatabase().client->connect(context.connectionString)->kind(), name);
     }
 
     void expectCase(const Case &c)
     {
         JumpTarget target{u"Before"_qs, u"BeforeObjectID"_qs, u"kept"_qs};
-        EXPECT_EQ(lookup.strGetObjectIDData(c.kindName, c.identifier, c.code, target), c.description) << c.what;
+        EXPECT_EQ(lookup.objectIdData(c.kindName, c.identifier, c.code, target), c.description) << c.what;
         EXPECT_EQ(target.table, c.jump.table) << c.what;
         EXPECT_EQ(target.column, c.jump.column) << c.what;
         EXPECT_EQ(target.value, u"kept"_qs) << c.what;
@@ -422,7 +422,7 @@ TEST_F(TW_LOOKUP_SUITE, TheIdentifierTravelsAsABoundParameter)
     for (const Case &c : allCases()) {
         client.queries.clear();
         JumpTarget target;
-        lookup.strGetObjectIDData(c.kindName, c.identifier, c.code, target);
+        lookup.objectIdData(c.kindName, c.identifier, c.code, target);
         for (const auto &q : client.queries) {
             EXPECT_EQ(q.params, QVariantList{c.identifier}) << c.what;
             EXPECT_FALSE(q.sql.contains(c.identifier, Qt::CaseInsensitive)) << c.what;
@@ -434,7 +434,7 @@ TEST_F(TW_LOOKUP_SUITE, AnEmptyIdentifierRunsNoQueryAndClearsTheTarget)
 {
     for (int code : {-1, 1, 3, 9, 0}) {
         JumpTarget target{u"CallHandler"_qs, u"CallHandlerObjectID"_qs, u"v"_qs};
-        EXPECT_EQ(lookup.strGetObjectIDData(u"CallHandler"_qs, QString(), code, target), QString());
+        EXPECT_EQ(lookup.objectIdData(u"CallHandler"_qs, QString(), code, target), QString());
         EXPECT_EQ(target, (JumpTarget{{}, {}, u"v"_qs}));
     }
     EXPECT_TRUE(client.queries.isEmpty());
@@ -500,10 +500,10 @@ TEST_F(TW_LOOKUP_SUITE, SourcesByProductVersion)
     for (const auto &c : cases) {
         QString descriptions[2];
         for (int major : {3, 4}) {
-            context.ProductVersion.Major = qint16(major);
+            context.productVersion.major = qint16(major);
             client.queries.clear();
             JumpTarget target;
-            descriptions[major - 3] = lookup.strGetObjectIDData(QString::fromUtf8(c.kind), c.id, c.code, target);
+            descriptions[major - 3] = lookup.objectIdData(QString::fromUtf8(c.kind), c.id, c.code, target);
             const QStringList &expected = major == 3 ? c.version3 : c.version4;
             const std::string where = std::string(c.kind) + " " + std::to_string(c.code) + " version " +
                                       std::to_string(major);
@@ -554,9 +554,9 @@ TEST_F(TW_LOOKUP_SUITE, ViewsModeNamesTheJumpTableByItsView)
     };
     for (const auto &c : cases) {
         for (bool useTables : {true, false}) {
-            context.UseTables = useTables;
+            context.useTables = useTables;
             JumpTarget target;
-            lookup.strGetObjectIDData(QString::fromUtf8(c.kind), c.id, c.code, target);
+            lookup.objectIdData(QString::fromUtf8(c.kind), c.id, c.code, target);
             EXPECT_EQ(target.table, QString::fromUtf8(useTables ? c.tablesMode : c.viewsMode))
                 << c.kind << c.code << (useTables ? " tables" : " views");
         }
@@ -576,7 +576,7 @@ TEST_F(TW_LOOKUP_SUITE, HoveredCellsOfTheHandlerIndex)
         const int code = row("ObjectType").toInt();
         const QStringList cells{QString(), id, QString::number(code), text(row, "Alias"), text(row, "DisplayName")};
         JumpTarget expected;
-        const QString description = lookup.strGetObjectIDData({}, id, code, expected);
+        const QString description = lookup.objectIdData({}, id, code, expected);
         ASSERT_FALSE(description.isEmpty()) << code;
         EXPECT_TRUE(description.contains(u"Alias="_qs + text(row, "Alias"))) << code;
         expected.value = id;
@@ -665,7 +665,7 @@ TEST_F(TW_LOOKUP_SUITE, LookupLatency)
         JumpTarget target;
         QElapsedTimer timer;
         timer.start();
-        const QString description = timed.strGetObjectIDData(c.kindName, c.identifier, c.code, target);
+        const QString description = timed.objectIdData(c.kindName, c.identifier, c.code, target);
         nanos.push_back(timer.nsecsElapsed());
         ASSERT_EQ(description, c.description) << c.what;
     }

@@ -51,7 +51,7 @@ TEST(ObjectTypeCatalogue, IdentifierColumnOfEachListedName)
         {"tbl_CallHandler", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(strGetObjectIDColumn(QString::fromUtf8(c.name)), QString::fromUtf8(c.column)) << c.name;
+        EXPECT_EQ(objectIdColumn(QString::fromUtf8(c.name)), QString::fromUtf8(c.column)) << c.name;
 }
 
 TEST(ObjectTypeCatalogue, EveryColumnEndsInObjectIdOfAnyCase)
@@ -66,7 +66,7 @@ TEST(ObjectTypeCatalogue, EveryColumnEndsInObjectIdOfAnyCase)
                               "NotificationRule", "PersonalDList", "PersonalDListMember", "PwPolicy",
                               "RestrictionTable", "RestrictionPattern", "Rule", "Schedule", "ScopeDList",
                               "ScopeDListMember", "SubscriberTemplate", "SystemDListMember"}) {
-        const QString column = strGetObjectIDColumn(QString::fromUtf8(table));
+        const QString column = objectIdColumn(QString::fromUtf8(table));
         EXPECT_TRUE(column.endsWith(u"ObjectID", Qt::CaseInsensitive)) << table << " -> " << column.toStdString();
     }
 }

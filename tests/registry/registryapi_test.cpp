@@ -24,7 +24,7 @@ void expectError(const std::function<void()> &call, const char *description)
 
 class RegistryApiTest : public ::testing::Test {
 protected:
-    RegistryApiTest() { api.CreateKey(LM, kKey); }
+    RegistryApiTest() { api.createKey(LM, kKey); }
 
     void store(const QString &name, quint32 type, const QByteArray &data)
     {
@@ -46,22 +46,22 @@ TEST_F(RegistryApiTest, RootHandlesHaveTheirWindowsValues)
 
 TEST_F(RegistryApiTest, KeyExistsAndCreateKey)
 {
-    EXPECT_TRUE(api.KeyExists(LM, kKey));
-    EXPECT_TRUE(api.KeyExists(LM, u"software\\NIMBREL\\zorva\\"_qs));
-    EXPECT_TRUE(api.KeyExists(LM, u""_qs));
-    EXPECT_FALSE(api.KeyExists(LM, u"SOFTWARE\\Nimbrel\\Pellmar"_qs));
-    EXPECT_FALSE(api.KeyExists(Root::CurrentUser, kKey));
-    EXPECT_FALSE(api.KeyExists(LM, u"SOFTWARE\\\\Nimbrel"_qs));
+    EXPECT_TRUE(api.keyExists(LM, kKey));
+    EXPECT_TRUE(api.keyExists(LM, u"software\\NIMBREL\\zorva\\"_qs));
+    EXPECT_TRUE(api.keyExists(LM, u""_qs));
+    EXPECT_FALSE(api.keyExists(LM, u"SOFTWARE\\Nimbrel\\Pellmar"_qs));
+    EXPECT_FALSE(api.keyExists(Root::CurrentUser, kKey));
+    EXPECT_FALSE(api.keyExists(LM, u"SOFTWARE\\\\Nimbrel"_qs));
 
-    api.WriteValue(LM, kKey, u"v"_qs, REG_SZ, u"kept"_qs);
-    EXPECT_TRUE(api.CreateKey(LM, u"SOFTWARE\\Nimbrel\\Zorva\\"_qs));
-    EXPECT_EQ(api.ReadValue(LM, kKey, u"v"_qs, REG_SZ, u""_qs), RegData(u"kept"_qs));
+    api.writeValue(LM, kKey, u"v"_qs, REG_SZ, u"kept"_qs);
+    EXPECT_TRUE(api.createKey(LM, u"SOFTWARE\\Nimbrel\\Zorva\\"_qs));
+    EXPECT_EQ(api.readValue(LM, kKey, u"v"_qs, REG_SZ, u""_qs), RegData(u"kept"_qs));
 
-    EXPECT_FALSE(api.CreateKey(LM, u"SOFTWARE\\Halvex\\Tramwick\\History"_qs));
-    EXPECT_TRUE(api.KeyExists(LM, u"SOFTWARE\\Halvex"_qs));
-    EXPECT_TRUE(api.KeyExists(LM, u"SOFTWARE\\Halvex\\Tramwick\\History"_qs));
+    EXPECT_FALSE(api.createKey(LM, u"SOFTWARE\\Halvex\\Tramwick\\History"_qs));
+    EXPECT_TRUE(api.keyExists(LM, u"SOFTWARE\\Halvex"_qs));
+    EXPECT_TRUE(api.keyExists(LM, u"SOFTWARE\\Halvex\\Tramwick\\History"_qs));
 
-    expectError([&] { api.CreateKey(LM, u"SOFTWARE\\\\Bad"_qs); }, "Unable to create the registry key");
+    expectError([&] { api.createKey(LM, u"SOFTWARE\\\\Bad"_qs); }, "Unable to create the registry key");
 }
 
 TEST_F(RegistryApiTest, ReadValueInterpretsTheStoredBytesAsTheRequestedType)
@@ -91,18 +91,18 @@ TEST_F(RegistryApiTest, ReadValueInterpretsTheStoredBytesAsTheRequestedType)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         store(u"v"_qs, c.storedType, c.stored);
-        EXPECT_EQ(api.ReadValue(LM, kKey, u"V"_qs, c.requested, u"default"_qs), c.expected);
+        EXPECT_EQ(api.readValue(LM, kKey, u"V"_qs, c.requested, u"default"_qs), c.expected);
     }
 }
 
 TEST_F(RegistryApiTest, ReadValueFailures)
 {
     const RegData fallback = qint32(0);
-    EXPECT_EQ(api.ReadValue(LM, kKey, u"missing"_qs, REG_DWORD, fallback), fallback);
-    EXPECT_EQ(api.ReadValue(LM, u"SOFTWARE\\None"_qs, u"v"_qs, REG_SZ, fallback), fallback);
-    expectError([&] { api.ReadValue(LM, kKey, u"v"_qs, REG_EXPAND_SZ, fallback); }, "Unsupported value type");
-    expectError([&] { api.ReadValue(LM, kKey, u"v"_qs, REG_MULTI_SZ, fallback); }, "Unsupported value type");
-    EXPECT_EQ(api.ReadValue(LM, u"SOFTWARE\\None"_qs, u"v"_qs, REG_EXPAND_SZ, fallback), fallback);
+    EXPECT_EQ(api.readValue(LM, kKey, u"missing"_qs, REG_DWORD, fallback), fallback);
+    EXPECT_EQ(api.readValue(LM, u"SOFTWARE\\None"_qs, u"v"_qs, REG_SZ, fallback), fallback);
+    expectError([&] { api.readValue(LM, kKey, u"v"_qs, REG_EXPAND_SZ, fallback); }, "Unsupported value type");
+    expectError([&] { api.readValue(LM, kKey, u"v"_qs, REG_MULTI_SZ, fallback); }, "Unsupported value type");
+    EXPECT_EQ(api.readValue(LM, u"SOFTWARE\\None"_qs, u"v"_qs, REG_EXPAND_SZ, fallback), fallback);
 }
 
 TEST_F(RegistryApiTest, WriteValueConvertsToTheGivenType)
@@ -128,16 +128,16 @@ TEST_F(RegistryApiTest, WriteValueConvertsToTheGivenType)
     const QStringList key{u"SOFTWARE"_qs, u"Nimbrel"_qs, u"Zorva"_qs};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        api.DeleteValue(LM, kKey, u"v"_qs);
-        api.WriteValue(LM, kKey, u"v"_qs, c.type, c.data);
+        api.deleteValue(LM, kKey, u"v"_qs);
+        api.writeValue(LM, kKey, u"v"_qs, c.type, c.data);
         EXPECT_EQ(t.store.value(LM, key, u"v"_qs), c.expected);
     }
 
-    api.WriteValue(LM, u"SOFTWARE\\Nimbrel\\Missing"_qs, u"v"_qs, REG_SZ, u"x"_qs);
-    EXPECT_FALSE(api.KeyExists(LM, u"SOFTWARE\\Nimbrel\\Missing"_qs));
-    EXPECT_EQ(api.EnumValues(LM, u""_qs), QList<RegValue>());
-    api.WriteValue(LM, u""_qs, u"v"_qs, REG_SZ, u"x"_qs);
-    EXPECT_EQ(api.EnumValues(LM, u""_qs), QList<RegValue>()) << "the root holds no values";
+    api.writeValue(LM, u"SOFTWARE\\Nimbrel\\Missing"_qs, u"v"_qs, REG_SZ, u"x"_qs);
+    EXPECT_FALSE(api.keyExists(LM, u"SOFTWARE\\Nimbrel\\Missing"_qs));
+    EXPECT_EQ(api.enumValues(LM, u""_qs), QList<RegValue>());
+    api.writeValue(LM, u""_qs, u"v"_qs, REG_SZ, u"x"_qs);
+    EXPECT_EQ(api.enumValues(LM, u""_qs), QList<RegValue>()) << "the root holds no values";
 }
 
 TEST_F(RegistryApiTest, EnumValuesConvertsByTheStoredType)
@@ -162,80 +162,80 @@ TEST_F(RegistryApiTest, EnumValuesConvertsByTheStoredType)
         {u"No Data"_qs, QByteArray()},
         {u""_qs, u"default"_qs},
     };
-    EXPECT_EQ(api.EnumValues(LM, kKey), expected);
-    EXPECT_EQ(api.EnumValues(LM, kKey + u"\\"_qs), expected);
-    EXPECT_EQ(api.EnumValues(LM, u"SOFTWARE\\Nimbrel"_qs), QList<RegValue>());
-    EXPECT_EQ(api.EnumValues(LM, u"SOFTWARE\\None"_qs), std::nullopt);
+    EXPECT_EQ(api.enumValues(LM, kKey), expected);
+    EXPECT_EQ(api.enumValues(LM, kKey + u"\\"_qs), expected);
+    EXPECT_EQ(api.enumValues(LM, u"SOFTWARE\\Nimbrel"_qs), QList<RegValue>());
+    EXPECT_EQ(api.enumValues(LM, u"SOFTWARE\\None"_qs), std::nullopt);
 }
 
-TEST_F(RegistryApiTest, EnumSubKeys)
+TEST_F(RegistryApiTest, enumSubKeys)
 {
-    EXPECT_EQ(api.EnumSubKeys(LM, kKey), QStringList());
-    EXPECT_EQ(api.EnumSubKeys(LM, u"SOFTWARE\\None"_qs), std::nullopt);
-    api.CreateKey(LM, kKey + u"\\telephony"_qs);
-    api.CreateKey(LM, kKey + u"\\Directory Connector"_qs);
-    api.CreateKey(LM, kKey + u"\\Messaging"_qs);
-    EXPECT_EQ(api.EnumSubKeys(LM, kKey + u"\\"_qs),
+    EXPECT_EQ(api.enumSubKeys(LM, kKey), QStringList());
+    EXPECT_EQ(api.enumSubKeys(LM, u"SOFTWARE\\None"_qs), std::nullopt);
+    api.createKey(LM, kKey + u"\\telephony"_qs);
+    api.createKey(LM, kKey + u"\\Directory Connector"_qs);
+    api.createKey(LM, kKey + u"\\Messaging"_qs);
+    EXPECT_EQ(api.enumSubKeys(LM, kKey + u"\\"_qs),
               (QStringList{u"Directory Connector"_qs, u"Messaging"_qs, u"telephony"_qs}));
-    EXPECT_EQ(api.EnumSubKeys(LM, u""_qs), QStringList{u"SOFTWARE"_qs});
-    EXPECT_EQ(api.EnumSubKeys(Root::Users, u""_qs), QStringList());
+    EXPECT_EQ(api.enumSubKeys(LM, u""_qs), QStringList{u"SOFTWARE"_qs});
+    EXPECT_EQ(api.enumSubKeys(Root::Users, u""_qs), QStringList());
 }
 
 TEST_F(RegistryApiTest, DeleteValueAndDeleteKey)
 {
     store(u"a"_qs, REG_SZ, text("1"));
-    api.DeleteValue(LM, kKey, u"A"_qs);
-    api.DeleteValue(LM, kKey, u"never there"_qs);
-    api.DeleteValue(LM, u"SOFTWARE\\None"_qs, u"a"_qs);
-    EXPECT_EQ(api.EnumValues(LM, kKey), QList<RegValue>());
+    api.deleteValue(LM, kKey, u"A"_qs);
+    api.deleteValue(LM, kKey, u"never there"_qs);
+    api.deleteValue(LM, u"SOFTWARE\\None"_qs, u"a"_qs);
+    EXPECT_EQ(api.enumValues(LM, kKey), QList<RegValue>());
 
-    api.DeleteKey(LM, u"SOFTWARE\\Nimbrel"_qs);
-    EXPECT_TRUE(api.KeyExists(LM, u"SOFTWARE\\Nimbrel"_qs)) << "a key with subkeys stays";
-    api.DeleteKey(LM, u"SOFTWARE\\None"_qs);
-    api.DeleteKey(LM, u""_qs);
+    api.deleteKey(LM, u"SOFTWARE\\Nimbrel"_qs);
+    EXPECT_TRUE(api.keyExists(LM, u"SOFTWARE\\Nimbrel"_qs)) << "a key with subkeys stays";
+    api.deleteKey(LM, u"SOFTWARE\\None"_qs);
+    api.deleteKey(LM, u""_qs);
     store(u"a"_qs, REG_SZ, text("1"));
-    api.DeleteKey(LM, kKey + u"\\"_qs);
-    EXPECT_FALSE(api.KeyExists(LM, kKey));
-    EXPECT_TRUE(api.KeyExists(LM, u"SOFTWARE\\Nimbrel"_qs));
+    api.deleteKey(LM, kKey + u"\\"_qs);
+    EXPECT_FALSE(api.keyExists(LM, kKey));
+    EXPECT_TRUE(api.keyExists(LM, u"SOFTWARE\\Nimbrel"_qs));
 }
 
 TEST_F(RegistryApiTest, DeleteKeyTreeRemovesTheWholeBranch)
 {
-    api.CreateKey(LM, kKey + u"\\Telephony\\Ports\\Port 01"_qs);
-    api.CreateKey(LM, kKey + u"\\Telephony\\Ports\\Port 02"_qs);
-    api.CreateKey(LM, kKey + u"\\Logging"_qs);
-    api.CreateKey(LM, u"SOFTWARE\\Nimbrel\\Zorva2"_qs);
-    api.WriteValue(LM, kKey + u"\\Telephony\\Ports\\Port 01"_qs, u"Extension"_qs, REG_SZ, u"8001"_qs);
-    api.WriteValue(LM, kKey, u"Server Role"_qs, REG_SZ, u"Primary"_qs);
+    api.createKey(LM, kKey + u"\\Telephony\\Ports\\Port 01"_qs);
+    api.createKey(LM, kKey + u"\\Telephony\\Ports\\Port 02"_qs);
+    api.createKey(LM, kKey + u"\\Logging"_qs);
+    api.createKey(LM, u"SOFTWARE\\Nimbrel\\Zorva2"_qs);
+    api.writeValue(LM, kKey + u"\\Telephony\\Ports\\Port 01"_qs, u"Extension"_qs, REG_SZ, u"8001"_qs);
+    api.writeValue(LM, kKey, u"Server Role"_qs, REG_SZ, u"Primary"_qs);
 
-    api.DeleteKeyTree(LM, kKey + u"\\"_qs);
-    EXPECT_FALSE(api.KeyExists(LM, kKey));
-    EXPECT_EQ(api.EnumSubKeys(LM, u"SOFTWARE\\Nimbrel"_qs), QStringList{u"Zorva2"_qs});
+    api.deleteKeyTree(LM, kKey + u"\\"_qs);
+    EXPECT_FALSE(api.keyExists(LM, kKey));
+    EXPECT_EQ(api.enumSubKeys(LM, u"SOFTWARE\\Nimbrel"_qs), QStringList{u"Zorva2"_qs});
 
-    api.DeleteKeyTree(LM, u"SOFTWARE\\None"_qs);
-    api.DeleteKeyTree(LM, u""_qs);
-    EXPECT_EQ(api.EnumSubKeys(LM, u""_qs), QStringList{u"SOFTWARE"_qs}) << "a root is never emptied";
+    api.deleteKeyTree(LM, u"SOFTWARE\\None"_qs);
+    api.deleteKeyTree(LM, u""_qs);
+    EXPECT_EQ(api.enumSubKeys(LM, u""_qs), QStringList{u"SOFTWARE"_qs}) << "a root is never emptied";
 }
 
 TEST_F(RegistryApiTest, StoreThatCannotBeWrittenChangesNothing)
 {
-    api.CreateKey(LM, kKey + u"\\Telephony\\Ports\\Port 01"_qs);
-    api.WriteValue(LM, kKey, u"v"_qs, REG_SZ, u"before"_qs);
+    api.createKey(LM, kKey + u"\\Telephony\\Ports\\Port 01"_qs);
+    api.writeValue(LM, kKey, u"v"_qs, REG_SZ, u"before"_qs);
     const auto before = t.store.tree(LM, {});
     t.store.setBusyTimeout(50);
     WriteLock lock(t.store.path());
 
     QElapsedTimer timer;
     timer.start();
-    api.DeleteKeyTree(LM, kKey);
+    api.deleteKeyTree(LM, kKey);
     EXPECT_LT(timer.elapsed(), 5000) << "gives up on a key that resists deletion";
-    api.WriteValue(LM, kKey, u"v"_qs, REG_SZ, u"after"_qs);
-    api.DeleteValue(LM, kKey, u"v"_qs);
-    api.DeleteKey(LM, kKey + u"\\Telephony\\Ports\\Port 01"_qs);
-    expectError([&] { api.CreateKey(LM, u"SOFTWARE\\New"_qs); }, "Unable to create the registry key");
-    EXPECT_TRUE(api.CreateKey(LM, kKey)) << "an existing key needs no write";
+    api.writeValue(LM, kKey, u"v"_qs, REG_SZ, u"after"_qs);
+    api.deleteValue(LM, kKey, u"v"_qs);
+    api.deleteKey(LM, kKey + u"\\Telephony\\Ports\\Port 01"_qs);
+    expectError([&] { api.createKey(LM, u"SOFTWARE\\New"_qs); }, "Unable to create the registry key");
+    EXPECT_TRUE(api.createKey(LM, kKey)) << "an existing key needs no write";
 
-    EXPECT_EQ(api.ReadValue(LM, kKey, u"v"_qs, REG_SZ, u""_qs), RegData(u"before"_qs));
+    EXPECT_EQ(api.readValue(LM, kKey, u"v"_qs, REG_SZ, u""_qs), RegData(u"before"_qs));
     EXPECT_EQ(t.store.tree(LM, {}), before);
 }
 
@@ -245,20 +245,20 @@ TEST(RegistryApi, StoreThatCannotBeOpened)
     writeFile(dir.filePath(u"file"_qs), "a file, not a folder");
     RegistryStore store(dir.filePath(u"file/registry.db"_qs));
     RegistryAPI api(store);
-    EXPECT_FALSE(api.KeyExists(LM, kKey));
-    EXPECT_EQ(api.EnumSubKeys(LM, kKey), std::nullopt);
-    EXPECT_EQ(api.EnumValues(LM, kKey), std::nullopt);
-    EXPECT_EQ(api.ReadValue(LM, kKey, u"v"_qs, REG_DWORD, qint32(7)), RegData(qint32(7)));
-    expectError([&] { api.CreateKey(LM, kKey); }, "Unable to create the registry key");
+    EXPECT_FALSE(api.keyExists(LM, kKey));
+    EXPECT_EQ(api.enumSubKeys(LM, kKey), std::nullopt);
+    EXPECT_EQ(api.enumValues(LM, kKey), std::nullopt);
+    EXPECT_EQ(api.readValue(LM, kKey, u"v"_qs, REG_DWORD, qint32(7)), RegData(qint32(7)));
+    expectError([&] { api.createKey(LM, kKey); }, "Unable to create the registry key");
 
     // A store file that is no database reads as nothing and stays as it was.
     writeFile(dir.filePath(u"junk.db"_qs), "junk junk junk");
     RegistryStore junk(dir.filePath(u"junk.db"_qs));
     RegistryAPI onJunk(junk);
-    EXPECT_FALSE(onJunk.KeyExists(LM, kKey));
-    EXPECT_EQ(onJunk.EnumSubKeys(LM, u""_qs), std::nullopt);
-    onJunk.WriteValue(LM, kKey, u"v"_qs, REG_SZ, u"x"_qs);
-    expectError([&] { onJunk.CreateKey(LM, kKey); }, "Unable to create the registry key");
+    EXPECT_FALSE(onJunk.keyExists(LM, kKey));
+    EXPECT_EQ(onJunk.enumSubKeys(LM, u""_qs), std::nullopt);
+    onJunk.writeValue(LM, kKey, u"v"_qs, REG_SZ, u"x"_qs);
+    expectError([&] { onJunk.createKey(LM, kKey); }, "Unable to create the registry key");
     EXPECT_EQ(readFile(dir.filePath(u"junk.db"_qs)), QByteArray("junk junk junk"));
 }
 

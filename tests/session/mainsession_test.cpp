@@ -59,7 +59,7 @@ protected:
         resolver = std::make_unique<db::ConnectionResolver>(db::ConnectionResolver::Options{sample->path(), u"HOST1"_qs});
         session = std::make_unique<MainSession>(
             AppServices{*resolver, registry, settings, dialogs, dir.path(), arguments, u"HOST1"_qs}, view);
-        session->context().ConnectionString = connectionString;
+        session->context().connectionString = connectionString;
         return session->runStartup();
     }
 
@@ -101,10 +101,10 @@ TEST_F(Startup, WithNothingStoredOpensTheTablesOfTheLocalPrimaryDatabase)
     EXPECT_TRUE(view.sortingEnabled);
 
     const ServerContext &ctx = session->context();
-    EXPECT_EQ(ctx.ConnectionString, u"Driver={SQL Server};server=;database=ZorvaDb"_qs);
-    EXPECT_EQ(ctx.ServerName, u"HOST1"_qs);
-    EXPECT_TRUE(ctx.UseTables);  // the stored default overrides the views preselection
-    EXPECT_TRUE(ctx.ShowZorvaDb);
+    EXPECT_EQ(ctx.connectionString, u"Driver={SQL Server};server=;database=ZorvaDb"_qs);
+    EXPECT_EQ(ctx.serverName, u"HOST1"_qs);
+    EXPECT_TRUE(ctx.useTables);  // the stored default overrides the views preselection
+    EXPECT_TRUE(ctx.showZorvaDb);
 
     const MainMenus &m = view.menus;
     EXPECT_TRUE(m.useTablesChecked && !m.useViewsChecked && m.useViewsEnabled);
@@ -133,7 +133,7 @@ TEST_F(Startup, MenusFollowTheVersionAndTheCommandLine)
     EXPECT_FALSE(view.menus.useViewsEnabled);
     EXPECT_TRUE(view.menus.useViewsChecked);
     EXPECT_FALSE(view.menus.databaseChoiceVisible);
-    EXPECT_EQ(session->context().ConnectionString, u"Driver={SQL Server};server=HOST1\\SQL2;database=ZorvaDb"_qs);
+    EXPECT_EQ(session->context().connectionString, u"Driver={SQL Server};server=HOST1\\SQL2;database=ZorvaDb"_qs);
     EXPECT_EQ(view.listedTables(), (QStringList{u"vw_Callhandler"_qs, u"vw_Subscriber"_qs, u"vwxOther"_qs}));
 }
 
@@ -141,12 +141,12 @@ TEST_F(Startup, StoredAlternateDatabaseNeedsTheSwitchWord)
 {
     settings.values[u"Config/ShowZorvaDB"_qs] = u"False"_qs;
     ASSERT_TRUE(start(u""_qs, true));
-    EXPECT_TRUE(session->context().ShowZorvaDb);
+    EXPECT_TRUE(session->context().showZorvaDb);
     EXPECT_TRUE(view.menus.showZorvaDbChecked);
 
     ASSERT_TRUE(start(u"pellmar"_qs, true));
-    EXPECT_FALSE(session->context().ShowZorvaDb);
-    EXPECT_EQ(session->context().ConnectionString, u"Driver={SQL Server};server=;database=PellmarDb"_qs);
+    EXPECT_FALSE(session->context().showZorvaDb);
+    EXPECT_EQ(session->context().connectionString, u"Driver={SQL Server};server=;database=PellmarDb"_qs);
     EXPECT_EQ(view.listedTables(), QStringList{u"tbl_Contact"_qs});
 }
 
@@ -156,9 +156,9 @@ TEST_F(Startup, MissingAlternateDatabaseFallsBackToThePrimaryOnce)
     ASSERT_TRUE(start(u"pellmar"_qs, false));
     EXPECT_EQ(dialogs.messages().count(translated(PellmarMissingMessage)), 1);
     EXPECT_EQ(dialogs.messages().size(), 2);  // and the missing dictionary
-    EXPECT_TRUE(session->context().ShowZorvaDb);
+    EXPECT_TRUE(session->context().showZorvaDb);
     EXPECT_TRUE(view.menus.showZorvaDbChecked && !view.menus.showPellmarDbChecked);
-    EXPECT_EQ(session->context().ConnectionString, u"Driver={SQL Server};server=;database=ZorvaDb"_qs);
+    EXPECT_EQ(session->context().connectionString, u"Driver={SQL Server};server=;database=ZorvaDb"_qs);
     EXPECT_EQ(view.listedTables().size(), 3);
     EXPECT_EQ(settings.values.value(u"Config/ShowZorvaDB"_qs), u"False"_qs);  // stored until the next save
 }
@@ -224,7 +224,7 @@ TEST_F(Startup, SwitchesFlipTheModeAndRestartOnTheOtherDatabase)
 
     session->switchDatabase(false);
     EXPECT_EQ(settings.values.value(u"Config/ShowZorvaDB"_qs), u"False"_qs);
-    EXPECT_EQ(session->context().ConnectionString, u"Driver={SQL Server};server=;database=PellmarDb"_qs);
+    EXPECT_EQ(session->context().connectionString, u"Driver={SQL Server};server=;database=PellmarDb"_qs);
     EXPECT_EQ(view.listedTables(), QStringList{u"tbl_Contact"_qs});
     EXPECT_TRUE(view.menus.showPellmarDbChecked);
 }
@@ -239,25 +239,25 @@ TEST_F(Startup, SettingsLoadStopsAtABadNumberAndSaveSparesAMinimizedGeometry)
     ASSERT_TRUE(start());
     EXPECT_EQ(view.windowGeometry.left, 2000);
     EXPECT_EQ(view.windowGeometry.top, 2);   // left as it was
-    EXPECT_FALSE(session->context().UseTables);  // not reached: the version's views preselection stands
+    EXPECT_FALSE(session->context().useTables);  // not reached: the version's views preselection stands
     EXPECT_TRUE(view.menus.lockAlias);           // not reached
 
     settings.values[u"Settings/MainTop"_qs] = u"1500"_qs;
-    session->LoadMainSettings();
-    EXPECT_TRUE(session->context().UseTables);
+    session->loadMainSettings();
+    EXPECT_TRUE(session->context().useTables);
     EXPECT_FALSE(view.menus.lockAlias);
 
     view.minimized = true;
     view.windowGeometry = {7, 7, 7, 7, 7};
     session->setShowObjectId(false);
-    session->ExitProgram();
+    session->exitProgram();
     EXPECT_EQ(settings.values.value(u"Settings/MainLeft"_qs), u"2000"_qs);
     EXPECT_EQ(settings.values.value(u"Config/ShowObjectID"_qs), u"False"_qs);
     EXPECT_EQ(settings.values.value(u"Config/UseTables"_qs), u"True"_qs);
 
     view.minimized = false;
     view.windowGeometry = {1234.5f, 10, 11285, 4000, 1215};
-    session->SaveMainSettings();
+    session->saveMainSettings();
     EXPECT_EQ(settings.values.value(u"Settings/MainLeft"_qs), u"1234.5"_qs);
     EXPECT_EQ(settings.values.value(u"Settings/MainWidth"_qs), u"11285"_qs);
 }

@@ -24,10 +24,10 @@ TEST(ZorvaVersion, DecodesTheRegistryWords)
     };
     for (const auto &c : cases) {
         const ProductVersion v = decodeProductVersion(c.version, c.build);
-        EXPECT_EQ(v.Major, c.major) << std::hex << c.version;
-        EXPECT_EQ(v.Minor, c.minor) << std::hex << c.version;
-        EXPECT_EQ(v.Maintenance, c.maintenance) << std::hex << c.build;
-        EXPECT_EQ(v.Build, c.buildNo) << std::hex << c.build;
+        EXPECT_EQ(v.major, c.major) << std::hex << c.version;
+        EXPECT_EQ(v.minor, c.minor) << std::hex << c.version;
+        EXPECT_EQ(v.maintenance, c.maintenance) << std::hex << c.build;
+        EXPECT_EQ(v.build, c.buildNo) << std::hex << c.build;
     }
 }
 
@@ -49,6 +49,6 @@ TEST(ZorvaVersion, ComparesFieldByFieldWithEqualityAtOrAbove)
         {{0, 0, 0, 0}, 3, 1, 1, 0, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(bIsVersionGreaterThanOrEqualTo(c.v, c.major, c.minor, c.maintenance, c.build), c.atOrAbove)
-            << c.v.Major << '.' << c.v.Minor << '(' << c.v.Maintenance << ") " << c.v.Build;
+        EXPECT_EQ(isAtLeast(c.v, c.major, c.minor, c.maintenance, c.build), c.atOrAbove)
+            << c.v.major << '.' << c.v.minor << '(' << c.v.maintenance << ") " << c.v.build;
 }

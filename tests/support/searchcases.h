@@ -41,7 +41,7 @@ inline QList<LoadedTable> loadTables(TableBrowser &browser, const QStringList &t
 {
     QList<LoadedTable> loaded;
     for (const QString &table : tables) {
-        const TableLoad load = browser.LoadTableView(table, LockOptions{});
+        const TableLoad load = browser.loadTable(table, LockOptions{});
         if (load.data)
             loaded.append({table, RowStoreCells(load.data)});
     }

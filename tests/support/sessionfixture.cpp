@@ -5,10 +5,10 @@ namespace tw::test {
 void writeProductVersion(registry::RegistryAPI &registry, quint32 versionNumber, quint32 buildNumber)
 {
     const QString key = QStringLiteral("SOFTWARE\\Nimbrel");
-    registry.CreateKey(registry::Root::LocalMachine, key);
-    registry.WriteValue(registry::Root::LocalMachine, key, QStringLiteral("Version Number"), registry::REG_DWORD,
+    registry.createKey(registry::Root::LocalMachine, key);
+    registry.writeValue(registry::Root::LocalMachine, key, QStringLiteral("Version Number"), registry::REG_DWORD,
                         qint32(versionNumber));
-    registry.WriteValue(registry::Root::LocalMachine, key, QStringLiteral("Build Number"), registry::REG_DWORD,
+    registry.writeValue(registry::Root::LocalMachine, key, QStringLiteral("Build Number"), registry::REG_DWORD,
                         qint32(buildNumber));
 }
 
@@ -22,7 +22,7 @@ bool SessionFixture::start(const QString &arguments, const QString &connectionSt
 {
     session = std::make_unique<MainSession>(
         AppServices{resolver, registry, settings, dialogs, dir.path(), arguments, QStringLiteral("HOST1")}, view);
-    session->context().ConnectionString = connectionString;
+    session->context().connectionString = connectionString;
     return session->runStartup();
 }
 

@@ -33,18 +33,18 @@ class Core {
 public:
     explicit Core(bool useTables = true)
     {
-        context.ConnectionString = cliTarget().connectionString;
-        context.ProductVersion = {4, 0, 3, 120};
-        context.UseTables = useTables;
+        context.connectionString = cliTarget().connectionString;
+        context.productVersion = {4, 0, 3, 120};
+        context.useTables = useTables;
     }
 
-    db::DbKind kind() { return cliTarget().client->connect(context.ConnectionString)->kind(); }
+    db::DbKind kind() { return cliTarget().client->connect(context.connectionString)->kind(); }
 
     QStringList tables()
     {
-        const Statement statement = catalogueStatement(kind(), context.UseTables, true);
+        const Statement statement = catalogueStatement(kind(), context.useTables, true);
         db::RecordSet list;
-        list.open(*cliTarget().client, statement.sql, context.ConnectionString, statement.params);
+        list.open(*cliTarget().client, statement.sql, context.connectionString, statement.params);
         QStringList names;
         const auto rows = list.rows();
         for (qsizetype r = 0; r < rows->rowCount(); ++r)
@@ -55,9 +55,9 @@ public:
     // A grid of the table list as the window binds it.
     std::shared_ptr<const db::RowStore> tableListRows()
     {
-        const Statement statement = catalogueStatement(kind(), context.UseTables, true);
+        const Statement statement = catalogueStatement(kind(), context.useTables, true);
         db::RecordSet list;
-        list.open(*cliTarget().client, statement.sql, context.ConnectionString, statement.params);
+        list.open(*cliTarget().client, statement.sql, context.connectionString, statement.params);
         return list.rows();
     }
 
@@ -65,7 +65,7 @@ public:
     QList<QStringList> query(const QString &sql, const QVariantList &params = {})
     {
         db::RecordSet rs;
-        rs.open(*cliTarget().client, sql, context.ConnectionString, params);
+        rs.open(*cliTarget().client, sql, context.connectionString, params);
         QList<QStringList> out;
         const auto rows = rs.rows();
         for (qsizetype r = 0; r < rows->rowCount(); ++r) {
@@ -168,7 +168,7 @@ TEST_F(TW_CLI_SUITE, ExportWritesTheBytesOfTheWindowsEntireGridExport)
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_TRUE(r.out.isEmpty());
 
-        const TableLoad load = core.browser.LoadTableView(c.listed, LockOptions{});
+        const TableLoad load = core.browser.loadTable(c.listed, LockOptions{});
         ASSERT_TRUE(load.data);
         const QString ownFile = dir.filePath(c.listed + u"_own.csv");
         csv::saveGrid(RowStoreCells(load.data), csv::Rows::All, ownFile);
@@ -253,7 +253,7 @@ TEST_F(TW_CLI_SUITE, DescribePrintsTheTooltipText)
     test::ScriptedDialogs dialogs;
     ObjectLookup lookup(core.context, *cliTarget().client, dialogs);
     JumpTarget jump;
-    const QString own = lookup.strGetObjectIDData(u"CallHandler"_qs, h[0], -1, jump);
+    const QString own = lookup.objectIdData(u"CallHandler"_qs, h[0], -1, jump);
     EXPECT_EQ(QString(own).replace(u"\r\n"_qs, u"\n"_qs) + u'\n', handlerText);
 }
 

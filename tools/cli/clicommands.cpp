@@ -34,7 +34,7 @@ std::optional<QString> requireListed(CliSession &session, const QString &typed)
 {
     const std::optional<QString> name = session.listedName(typed);
     if (!name)
-        printError(u"'" + typed + u"' is not in the " + (session.context().UseTables ? u"table" : u"view")
+        printError(u"'" + typed + u"' is not in the " + (session.context().useTables ? u"table" : u"view")
                    + u" list (see 'tramwick-cli tables')");
     return name;
 }
@@ -45,13 +45,13 @@ std::optional<QString> requireListed(CliSession &session, const QString &typed)
 QString storedIdentifier(CliSession &session, const ObjectIdMatch &match)
 {
     try {
-        const db::DbKind kind = session.client().connect(session.context().ConnectionString)->kind();
+        const db::DbKind kind = session.client().connect(session.context().connectionString)->kind();
         const QString column = db::quoteIdentifier(kind, match.column);
         db::RecordSet rows;
         rows.open(session.client(),
                   u"SELECT " + column + u" FROM " + db::quoteIdentifier(kind, match.table) + u" WHERE "
                       + db::equalsParameterIgnoringCase(kind, column),
-                  session.context().ConnectionString, {match.value});
+                  session.context().connectionString, {match.value});
         if (rows.recordCount() == 1) {
             rows.moveFirst();
             if (const std::optional<QString> value = rows.value(rows.fieldNames().value(0)))
@@ -80,7 +80,7 @@ public:
         // The failed read has dropped its connection; a new one tells a bad
         // table from a lost server.
         try {
-            m_session.client().connect(m_session.context().ConnectionString);
+            m_session.client().connect(m_session.context().connectionString);
         } catch (const Error &lost) {
             const QString lostCause = errorText(lost);
             printError(u"the database can no longer be reached"
@@ -167,7 +167,7 @@ int runDescribe(CliSession &session, const CliArguments &arguments)
 int runFindId(CliSession &session, const CliArguments &arguments)
 {
     const QString &objectId = arguments.operands[0];
-    if (!bIsObjectIdForm(objectId)) {
+    if (!isObjectIdForm(objectId)) {
         session.dialogs().message(translated(InvalidObjectIdMessage), QString());
         return ExitFailure;
     }

@@ -20,16 +20,16 @@ bool CliSession::start()
         return false;
     ServerContext &context = m_server.context();
     // The window offers "Use Views" from version 4 on only.
-    if (m_arguments.useViews && context.ProductVersion.Major < 4) {
+    if (m_arguments.useViews && context.productVersion.major < 4) {
         m_dialogs.message(QStringLiteral("--views needs a Zorva 4 server or higher"), QString());
         return false;
     }
-    context.UseTables = !m_arguments.useViews;
+    context.useTables = !m_arguments.useViews;
 
     // Without a menu to choose from, "pellmar" chooses the alternate database.
     const CommandLine commandLine = parseCommandLine(m_arguments.argumentText);
-    context.ShowZorvaDb = !commandLine.pellmar;
-    context.ConnectionString = m_arguments.connectionString;
+    context.showZorvaDb = !commandLine.pellmar;
+    context.connectionString = m_arguments.connectionString;
     m_server.connectLocally(commandLine.instanceName);
     m_server.initializeDatabase();
     return m_server.catalogue().tableList().isOpen();
@@ -61,7 +61,7 @@ std::optional<QString> CliSession::listedName(const QString &typed) const
 
 TableLoad CliSession::loadTable(const QString &listedName)
 {
-    return m_server.tableBrowser().LoadTableView(listedName, LockOptions{});
+    return m_server.tableBrowser().loadTable(listedName, LockOptions{});
 }
 
 }  // namespace tw::cli

@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
 
     StderrDialogs dialogs;
     const tw::WorkStationInfo workstation;
-    CliSession session(arguments, dialogs, QCoreApplication::applicationDirPath(), workstation.ComputerName());
+    CliSession session(arguments, dialogs, QCoreApplication::applicationDirPath(), workstation.computerName());
     if (!session.start())
         return ExitFailure;
     switch (arguments.command) {

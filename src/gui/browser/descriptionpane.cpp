@@ -29,10 +29,10 @@ void showDescription(QTextEdit *pane, const QString &text, const UserText &label
     font.setBold(false);
     pane->setFont(font);
     pane->setPlainText(QString(text).replace(u"\r\n"_qs, u"\n"_qs));
-    SetDescriptionColors(pane, text, labels);
+    setDescriptionColors(pane, text, labels);
 }
 
-void SetDescriptionColors(QTextEdit *pane, const QString &text, const UserText &labels)
+void setDescriptionColors(QTextEdit *pane, const QString &text, const UserText &labels)
 {
     pane->setUpdatesEnabled(false);
     const int caret = pane->textCursor().position();

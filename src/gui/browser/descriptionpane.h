@@ -13,7 +13,7 @@ namespace tw {
 // two characters, the pane as one.
 void showDescription(QTextEdit *pane, const QString &text, const UserText &labels);
 
-// Colours the label words of the text a pane shows (SetDescriptionColors).
-void SetDescriptionColors(QTextEdit *pane, const QString &text, const UserText &labels);
+// Colours the label words of the text a pane shows (setDescriptionColors).
+void setDescriptionColors(QTextEdit *pane, const QString &text, const UserText &labels);
 
 }  // namespace tw

@@ -14,7 +14,7 @@ MainSearch::MainSearch(MainWindow &window, Dialogs &dialogs)
     : QObject(&window), m_window(window), m_dialogs(dialogs), m_loader(window, [this] { m_search.stop(); }), m_search(m_loader, *this, dialogs),
       m_findNext(new FindNextMatchWindow(&window))
 {
-    connect(m_findNext, &FindNextMatchWindow::yes, this, [this] { m_search.SearchCrossTables(true); });
+    connect(m_findNext, &FindNextMatchWindow::yes, this, [this] { m_search.searchCrossTables(true); });
 }
 
 void MainSearch::start()
@@ -25,7 +25,7 @@ void MainSearch::start()
 void MainSearch::start(const CrossTableSearchOptions &options)
 {
     m_window.setQuietLoadRepeats(false, true);
-    m_search.SearchCrossTables(false, options);
+    m_search.searchCrossTables(false, options);
 }
 
 int MainSearch::shownTableRow() const

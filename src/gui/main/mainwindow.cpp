@@ -116,7 +116,7 @@ void MainWindow::buildWidgets()
             loadTableView();
     });
     connect(m_gridColumns, &GridView::rowColChange, this, [this] { gridColumnsRowChanged(); });
-    connect(m_gridData, &GridView::mouseMove, this, [this] { griddata_MouseMove(); });
+    connect(m_gridData, &GridView::mouseMove, this, [this] { describeCellUnderPointer(); });
     connect(m_gridData, &GridView::mouseDown, this, [this](int button, int, int, int) {
         if (button == 2)
             showGridDataPopup();
@@ -128,7 +128,7 @@ void MainWindow::buildWidgets()
         m_gridData->setFrozenRows(frozenCountAfterMove(m_gridData->frozenRows(), position));
     });
     connect(m_gridData, &GridView::afterSort, this, [this] { m_gridData->setFrozenRows(0); });
-    connect(m_cmdBack, &QPushButton::clicked, this, &MainWindow::cmdBack_Click);
+    connect(m_cmdBack, &QPushButton::clicked, this, &MainWindow::back);
     connect(m_gridData, &GridView::cellDoubleClicked, this, &MainWindow::viewCell);
 }
 
@@ -150,12 +150,12 @@ void MainWindow::buildMenus()
     connect(visible, &QAction::triggered, this, &MainWindow::exportVisibleRows);
     file->addSeparator();
     connect(addAction(file, QStringLiteral("Exit"), "mnuExit"), &QAction::triggered, this,
-            [this] { m_session.ExitProgram(); });
+            [this] { m_session.exitProgram(); });
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction *refresh = addAction(view, QStringLiteral("Refresh"), "mnuRefresh");
     refresh->setShortcut(Qt::Key_F5);
-    connect(refresh, &QAction::triggered, this, &MainWindow::mnuRefresh_Click);
+    connect(refresh, &QAction::triggered, this, &MainWindow::refresh);
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     m_mnuShowZorvaDb = addAction(options, QStringLiteral("Show ZorvaDB Table"), "mnuShowZorvaDB", true);
@@ -201,7 +201,7 @@ void MainWindow::buildMenus()
     connect(addAction(m_gridDataPopup, tr("View cell"), "mnuViewCell"), &QAction::triggered, this,
             [this] { viewCell(m_gridData->row(), m_gridData->col()); });
     m_mnuJump = addAction(m_gridDataPopup, QStringLiteral("Jump to this object"), "mnuJump");
-    connect(m_mnuJump, &QAction::triggered, this, &MainWindow::mnuJump_Click);
+    connect(m_mnuJump, &QAction::triggered, this, &MainWindow::jumpTo);
     m_gridDataPopup->addSeparator();
     connect(addAction(m_gridDataPopup, translated(exportmenu::EntireGrid), "mnuPopupExportEntireGrid"),
             &QAction::triggered, this, &MainWindow::exportEntireGrid);
@@ -396,7 +396,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     // The close box behaves exactly like File, Exit.
     event->ignore();
-    m_session.ExitProgram();
+    m_session.exitProgram();
 }
 
 }  // namespace tw

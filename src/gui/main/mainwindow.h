@@ -63,14 +63,14 @@ public:
     void setupTooltip() override;
     void loadTableView() override;
 
-    void ShowColumnInfo();
+    void showColumnInfo();
     // "Copy": the selected cells of the data grid onto the clipboard, as Ctrl+C.
     void copySelection();
     // "View cell" and a double click: the whole of a data cell, read-only.
     void viewCell(int row, int col);
     CellViewer *cellViewer() const;
     WindowManager &windows() const { return *m_windows; }
-    void mnuRefresh_Click();
+    void refresh();
     void exportEntireGrid();
     void exportVisibleRows();
     // While on, a table load that fails as an earlier one did shows no
@@ -83,11 +83,11 @@ public:
 
     // Object references: the description under the pointer, the popup's
     // jump, Back, and finding a bare identifier.
-    void griddata_MouseMove();
+    void describeCellUnderPointer();
     void showGridDataPopup();
-    void mnuJump_Click();
-    void cmdBack_Click();
-    void mnuFindObjectID_Click();
+    void jumpTo();
+    void back();
+    void findObjectId();
     const QString &objectDescription() const { return m_objectDescription; }
     MainSearch &crossTableSearch() const { return *m_search; }
     void setBackEnabled(bool enabled);

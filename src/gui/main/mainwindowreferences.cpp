@@ -47,7 +47,7 @@ void MainWindow::buildReferenceMenus(QMenu *file, QMenu *options)
     find->setObjectName(QStringLiteral("mnuFindObjectID"));
     file->insertAction(action(QStringLiteral("mnuExit")), find);
     file->insertSeparator(action(QStringLiteral("mnuExit")));
-    connect(find, &QAction::triggered, this, &MainWindow::mnuFindObjectID_Click);
+    connect(find, &QAction::triggered, this, &MainWindow::findObjectId);
 
     m_jump = new MainJump(*this);
     m_search = new MainSearch(*this, m_session.dialogs());
@@ -65,7 +65,7 @@ void MainWindow::buildReferenceMenus(QMenu *file, QMenu *options)
             [this] { m_session.setShowObjectId(!m_session.menus().showObjectId); });
 }
 
-void MainWindow::griddata_MouseMove()
+void MainWindow::describeCellUnderPointer()
 {
     const QPoint cell(m_gridData->mouseCol(), m_gridData->mouseRow());
     if (cell == m_lastMouseCell)
@@ -93,7 +93,7 @@ void MainWindow::griddata_MouseMove()
 
 void MainWindow::showGridDataPopup()
 {
-    griddata_MouseMove();
+    describeCellUnderPointer();
     if (m_gridData->mouseRow() >= 1 && m_gridData->mouseCol() >= 1) {
         m_gridData->setRow(m_gridData->mouseRow());
         m_gridData->setCol(m_gridData->mouseCol());
@@ -104,22 +104,22 @@ void MainWindow::showGridDataPopup()
     m_gridDataPopup->popup(QCursor::pos());
 }
 
-void MainWindow::mnuJump_Click()
+void MainWindow::jumpTo()
 {
     m_jump->navigator().jumpTo(m_jumpTarget);
 }
 
-void MainWindow::cmdBack_Click()
+void MainWindow::back()
 {
     m_jump->navigator().back();
     // The button may have just been disabled; the row it returned to is what matters.
     m_gridData->setFocus();
 }
 
-void MainWindow::mnuFindObjectID_Click()
+void MainWindow::findObjectId()
 {
     ObjectIdFinder finder(m_session.context(), m_session.client(), m_session.dialogs());
-    if (const auto match = finder.FindObjectID(*m_gridTables))
+    if (const auto match = finder.findObjectId(*m_gridTables))
         m_jump->navigator().jumpTo(match->jumpTarget());
 }
 

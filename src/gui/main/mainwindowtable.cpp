@@ -116,7 +116,7 @@ void MainWindow::applyTableLoad(const TableLoad &load)
     m_gridData->autoSize();
     m_gridData->setFrozenCols(load.lockedColumns);
     showLoadNote(load.cancelled, load.tableName, load.data ? load.data->rowCount() : 0);
-    ShowColumnInfo();
+    showColumnInfo();
     if (load.error) {
         const QString text = formErrorText(*load.error, u"LoadTableView", u"frmMain");
         // A search that meets the same failure in table after table (a lost
@@ -150,10 +150,10 @@ void MainWindow::gridColumnsRowChanged()
     if (m_gridColumns->row() == m_rememberedColumnRow)
         return;
     m_rememberedColumnRow = m_gridColumns->row();
-    ShowColumnInfo();
+    showColumnInfo();
 }
 
-void MainWindow::ShowColumnInfo()
+void MainWindow::showColumnInfo()
 {
     const int row = m_gridColumns->row();
     const QString column = row >= 1 ? m_gridColumns->textMatrix(row, 1) : QString();
@@ -179,7 +179,7 @@ void MainWindow::viewCell(int row, int col)
                            m_gridData->isBinaryColumn(col));
 }
 
-void MainWindow::mnuRefresh_Click()
+void MainWindow::refresh()
 {
     TableBrowser &browser = m_session.tableBrowser();
     if (!browser.shownRows()) {
@@ -199,7 +199,7 @@ void MainWindow::mnuRefresh_Click()
             return;
         endRead();
         TableBrowser &browser = m_session.tableBrowser();
-        m_gridData->rebindKeepingView(rows.rows, browser.UniqueColumnName());
+        m_gridData->rebindKeepingView(rows.rows, browser.uniqueColumnName());
         if (rows.error) {
             m_txtRows->clear();
             showLoadNote(false, {}, 0);

@@ -334,7 +334,7 @@ void RegistryStore::apply(const QList<StoreEdit> &edits)
         for (const StoreEdit &e : edits) {
             bool existed = false;
             switch (e.kind) {
-            case StoreEdit::Kind::CreateKey:
+            case StoreEdit::Kind::createKey:
                 ensureKey(c, e.root, e.path, &existed);
                 break;
             case StoreEdit::Kind::DeleteTree:
@@ -349,7 +349,7 @@ void RegistryStore::apply(const QList<StoreEdit> &edits)
                                          .arg(rootName(e.root)));
                 putValue(c, ensureKey(c, e.root, e.path, &existed), e.name, e.type, e.data);
                 break;
-            case StoreEdit::Kind::DeleteValue:
+            case StoreEdit::Kind::deleteValue:
                 if (const auto id = findKey(c, e.root, e.path); id && *id != kRootId)
                     removeValue(c, *id, e.name);
                 break;

@@ -31,9 +31,9 @@ struct StoreKeyNode {
 
 // One change of a batch applied by RegistryStore::apply.
 struct StoreEdit {
-    enum class Kind { CreateKey, DeleteTree, SetValue, DeleteValue };
+    enum class Kind { createKey, DeleteTree, SetValue, deleteValue };
 
-    Kind kind = Kind::CreateKey;
+    Kind kind = Kind::createKey;
     Root root = Root::LocalMachine;
     QStringList path;
     QString name;

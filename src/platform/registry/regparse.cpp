@@ -133,7 +133,7 @@ private:
         m_haveKey = true;
         m_keyDeleted = remove;
         StoreEdit edit;
-        edit.kind = remove ? StoreEdit::Kind::DeleteTree : StoreEdit::Kind::CreateKey;
+        edit.kind = remove ? StoreEdit::Kind::DeleteTree : StoreEdit::Kind::createKey;
         edit.root = key->first;
         edit.path = key->second;
         if (!edit.path.isEmpty())
@@ -188,7 +188,7 @@ private:
         QString data = trimmedRight(line.mid(pos));
 
         if (data == u"-") {
-            edit.kind = StoreEdit::Kind::DeleteValue;
+            edit.kind = StoreEdit::Kind::deleteValue;
         } else if (data.startsWith(u'"')) {
             qsizetype end = 0;
             const QString text = readQuoted(data, end);

@@ -23,7 +23,7 @@ int niceValue(PriorityClass priority)
 }
 }  // namespace
 
-bool SetProcessPriority(PriorityClass priority)
+bool setProcessPriority(PriorityClass priority)
 {
     return setpriority(PRIO_PROCESS, 0, niceValue(priority)) == 0;
 }

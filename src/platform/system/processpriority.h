@@ -6,6 +6,6 @@ enum class PriorityClass { Idle, BelowNormal, Normal, AboveNormal, High };
 
 // Sets the process's scheduling priority; false when the system refuses
 // (raising priority needs privileges on Linux).
-bool SetProcessPriority(PriorityClass priority);
+bool setProcessPriority(PriorityClass priority);
 
 }  // namespace tw

@@ -9,7 +9,7 @@ namespace tw {
 class WorkStationInfo {
 public:
     WorkStationInfo();
-    const QString &ComputerName() const { return m_computerName; }
+    const QString &computerName() const { return m_computerName; }
 
 private:
     QString m_computerName;

@@ -65,7 +65,7 @@ TEST_F(MainWindowStart, VersionAndCommandLineShapeTheMenus)
     EXPECT_TRUE(w->action(u"mnuShowZorvaDB"_qs)->isVisible());
     EXPECT_TRUE(w->action(u"mnuShowZorvaDB"_qs)->isChecked());
     EXPECT_FALSE(w->action(u"mnuUseViews"_qs)->isEnabled());
-    EXPECT_EQ(w->session().context().ConnectionString,
+    EXPECT_EQ(w->session().context().connectionString,
               u"Driver={SQL Server};server=HOST1\\SQL2;database=ZorvaDb"_qs);
 }
 

@@ -200,7 +200,7 @@ TEST_F(TableLoadWindow, AFailedLoadShowsTheErrorOnceAndTheNewTablesHeadersWithou
 
     // Refresh meets the same page: one message again, and still no rows.
     f.dialogs.shown.clear();
-    window->mnuRefresh_Click();
+    window->refresh();
     ASSERT_EQ(f.dialogs.shown.size(), 1);
     EXPECT_TRUE(f.dialogs.shown.value(0).endsWith(u"in procedure mnuRefresh_Click of Form frmMain"_qs));
     EXPECT_EQ(headers(), (QStringList{u"Alias"_qs, u"BigObjectID"_qs, u"Note"_qs}));

@@ -62,7 +62,7 @@ TEST(RegFileParse, ValueForms)
         {R"("Q"=hex(b):01,00,00,00,00,00,00,80)", false, StoreEdit::Kind::SetValue, u"Q"_qs, REG_QWORD,
          QByteArray("\x01\0\0\0\0\0\0\x80", 8)},
         {R"("X"=hex(100):0a)", false, StoreEdit::Kind::SetValue, u"X"_qs, 0x100, QByteArray("\n")},
-        {R"("Gone"=-)", false, StoreEdit::Kind::DeleteValue, u"Gone"_qs, REG_NONE, QByteArray()},
+        {R"("Gone"=-)", false, StoreEdit::Kind::deleteValue, u"Gone"_qs, REG_NONE, QByteArray()},
     };
     for (const ValueCase &c : cases) {
         SCOPED_TRACE(c.line);
@@ -89,7 +89,7 @@ TEST(RegFileParse, KeysAndDeletions)
     ASSERT_EQ(parsed.edits.size(), 3);
     EXPECT_EQ(parsed.edits[0].kind, StoreEdit::Kind::DeleteTree);
     EXPECT_EQ(parsed.edits[0].path, (QStringList{u"SOFTWARE"_qs, u"Old"_qs}));
-    EXPECT_EQ(parsed.edits[1].kind, StoreEdit::Kind::CreateKey);
+    EXPECT_EQ(parsed.edits[1].kind, StoreEdit::Kind::createKey);
     EXPECT_EQ(parsed.edits[1].path, (QStringList{u"SOFTWARE"_qs, u"Nimbrel"_qs}));
     EXPECT_EQ(parsed.edits[2].root, Root::CurrentUser);
     EXPECT_EQ(parsed.edits[2].path, (QStringList{u"Software"_qs, u"Key ] with"_qs}));

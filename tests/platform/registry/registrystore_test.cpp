@@ -127,7 +127,7 @@ TEST(RegistryStore, ApplyIsAllOrNothing)
     t.store.createKey(LM, {u"Keep"_qs});
     const auto before = t.store.tree(LM, {});
 
-    StoreEdit create{StoreEdit::Kind::CreateKey, LM, {u"New"_qs}, {}, REG_NONE, {}};
+    StoreEdit create{StoreEdit::Kind::createKey, LM, {u"New"_qs}, {}, REG_NONE, {}};
     StoreEdit remove{StoreEdit::Kind::DeleteTree, LM, {u"Keep"_qs}, {}, REG_NONE, {}};
     StoreEdit onRoot{StoreEdit::Kind::SetValue, LM, {}, u"v"_qs, REG_SZ, text("x")};
     EXPECT_THROW(t.store.apply({create, remove, onRoot}), StoreError);
@@ -164,7 +164,7 @@ TEST(RegistryStore, FileThatIsNoStoreIsNeitherReadNorOverwritten)
     RegistryStore store(path);
     EXPECT_THROW(store.keyExists(LM, {u"K"_qs}), StoreError);
     EXPECT_THROW(store.createKey(LM, {u"K"_qs}), StoreError);
-    EXPECT_THROW(store.apply({{StoreEdit::Kind::CreateKey, LM, {u"K"_qs}, {}, REG_NONE, {}}}), StoreError);
+    EXPECT_THROW(store.apply({{StoreEdit::Kind::createKey, LM, {u"K"_qs}, {}, REG_NONE, {}}}), StoreError);
     EXPECT_EQ(readFile(path), junk);
 }
 
