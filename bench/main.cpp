@@ -1,5 +1,7 @@
 // tramwick-bench: the pieces bench/run times, each in a process of its own
 // so that peak memory belongs to one load.
+#include "stall.h"
+
 #include "browser/csvexport.h"
 #include "browser/rowstorecells.h"
 #include "browser/servercontext.h"
@@ -13,7 +15,7 @@
 #include "platform/grid/gridcells.h"
 #include "platform/ui/dialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
@@ -30,6 +32,7 @@ constexpr const char *Usage =
     "       tramwick-bench export|export-store SAMPLE-DIR CSV-FILE\n"
     "       tramwick-bench odbc CONNECTION-STRING\n"
     "       tramwick-bench lookup SAMPLE-DIR [COUNT]\n"
+    "       tramwick-bench stall SAMPLE-DIR\n"
     "\n"
     "  sql     print the statement every load runs\n"
     "  load    load CallDetailRecord from SAMPLE-DIR/ZorvaDb.sqlite into a grid model;\n"
@@ -39,6 +42,8 @@ constexpr const char *Usage =
     "  odbc    load it through ODBC from the server the string reaches\n"
     "  lookup  describe COUNT (default 2000) referenced call handlers and subscribers the\n"
     "          way the tooltip does, and print 'median_us' and 'p99_us'\n"
+    "  stall   read it on the query runner's worker and show it in a grid view, as the\n"
+    "          window does, and print 'stall_ms': the longest the window's thread stood still\n"
     "\n"
     "Prints 'seconds S', 'rows N' and 'peak_kb K' (the process's peak resident size).\n";
 
@@ -189,6 +194,8 @@ int run(const QStringList &args)
     }
     if (command == u"lookup" && (args.size() == 2 || args.size() == 3))
         return timeLookups(args[1], args.size() == 3 ? args[2].toInt() : 2000);
+    if (command == u"stall" && args.size() == 2)
+        return bench::measureStall(args[1], selectAll(), SampleConnection);
     if (command == u"odbc" && args.size() == 2) {
         const Loaded loaded = load({}, args[1], selectAll(), model);
         report(loaded.seconds, model.rowCount());
@@ -202,9 +209,15 @@ int run(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Only 'stall' shows a widget, and so needs a GUI application (offscreen
+    // without a display); the other figures keep the plain one they always had.
+    const bool widgets = argc > 1 && qstrcmp(argv[1], "stall") == 0;
+    if (widgets && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     try {
-        return run(app.arguments().mid(1));
+        return run(QCoreApplication::arguments().mid(1));
     } catch (const tw::Error &e) {
         std::fprintf(stderr, "tramwick-bench: error %ld: %s\n", e.number(), qPrintable(e.description()));
         return 1;

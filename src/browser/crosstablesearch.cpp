@@ -124,10 +124,10 @@ void CrossTableSearch::finish()
 {
     m_view.setBusy(false);
     if (m_state.matchCount == 0) {
-        m_dialogs.message(QString::fromUtf16(NoMatchesMessage), QString());
+        m_dialogs.message(translated(NoMatchesMessage), QString());
     } else {
         m_view.closeFindNext();
-        m_dialogs.message(QString::fromUtf16(NoMoreMatchesMessage), QString());
+        m_dialogs.message(translated(NoMoreMatchesMessage), QString());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "browser/cellscan.h"
 #include "browser/crosstablesearchoptions.h"
+#include "platform/usertext.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -29,9 +30,12 @@ struct CrossTableSearchState {
     bool atMatch = false;     // stopped at a match, "Find next match?" open
 };
 
-inline constexpr char16_t NoMatchesMessage[] =
-    u"No matches found for any row in any table on the currently selected database";
-inline constexpr char16_t NoMoreMatchesMessage[] = u"No more matches found.";
+inline constexpr UserText NoMatchesMessage{
+    "tw::CrossTableSearch",
+    QT_TRANSLATE_NOOP("tw::CrossTableSearch",
+                      "No matches found for any row in any table on the currently selected database")};
+inline constexpr UserText NoMoreMatchesMessage{"tw::CrossTableSearch",
+                                               QT_TRANSLATE_NOOP("tw::CrossTableSearch", "No more matches found.")};
 
 // "Find value in current DB tables": asks the loader for every table of the
 // list in turn, has the window show each while it reads the load's cells,

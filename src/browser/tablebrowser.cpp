@@ -92,8 +92,7 @@ TableLoad TableBrowser::loadTable(const QString &tableName, LockOptions locks)
 void TableBrowser::requireShown() const
 {
     if (!m_shownQuery)
-        throw db::DbError(db::errc::ObjectClosed,
-                          QStringLiteral("Operation is not allowed when the object is closed."));
+        throw db::objectClosedError();
 }
 
 void TableBrowser::showRows(const RowsRead &rows)

@@ -3,6 +3,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/usertext.h"
 
 namespace tw {
 
@@ -19,11 +20,11 @@ QString loadStepName(LoadStep step)
 {
     switch (step) {
     case LoadStep::ColumnList:
-        return QStringLiteral("the column list");
+        return QCoreApplication::translate("tw::TableBrowser", "the column list");
     case LoadStep::UniqueColumn:
-        return QStringLiteral("the unique ID column");
+        return QCoreApplication::translate("tw::TableBrowser", "the unique ID column");
     case LoadStep::Rows:
-        return QStringLiteral("the rows");
+        return QCoreApplication::translate("tw::TableBrowser", "the rows");
     }
     return {};
 }

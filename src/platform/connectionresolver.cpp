@@ -5,6 +5,7 @@
 #include "platform/odbc/odbcconnection.h"
 #include "platform/odbc/sqlserverodbc.h"
 #include "platform/sqlite/sqliteconnection.h"
+#include "platform/usertext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +38,8 @@ QString sampleFolderProblem(const QString &sampleFolder)
 {
     if (sampleFolder.isEmpty() || QFileInfo(sampleFolder).isDir())
         return {};
-    return u"The sample folder " + sampleFolder + u" does not exist.";
+    return QCoreApplication::translate("tw::db::ConnectionResolver", "The sample folder %1 does not exist.")
+        .arg(sampleFolder);
 }
 
 ConnectionResolver::ConnectionResolver(Options options) : m_options(std::move(options)) {}
@@ -88,7 +90,8 @@ std::shared_ptr<Connection> ConnectionResolver::connect(const QString &connectio
 std::shared_ptr<Connection> ConnectionResolver::openDedicated(const QString &connectionString)
 {
     if (connectionString.trimmed().isEmpty())
-        throw DbError(errc::GeneralFailure, QStringLiteral("The connection string is empty."));
+        throw DbError(errc::GeneralFailure,
+                      QCoreApplication::translate("tw::db::ConnectionResolver", "The connection string is empty."));
     const ConnectionTarget target = resolve(connectionString);
     if (target.via == ConnectionTarget::Via::SampleFile)
         return std::make_shared<SqliteConnection>(target.file, target.database);
@@ -99,7 +102,7 @@ QString ConnectionResolver::describeTarget(const QString &connectionString) cons
 {
     const ConnectionTarget target = resolve(connectionString);
     if (target.via == ConnectionTarget::Via::SampleFile)
-        return u"database file=" + target.file;
+        return QCoreApplication::translate("tw::db::ConnectionResolver", "database file=%1").arg(target.file);
     return DbClient::describeTarget(connectionString);
 }
 

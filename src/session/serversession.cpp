@@ -31,7 +31,7 @@ std::optional<int> ServerSession::passGate()
     m_context.productVersion = getVersion(m_services.registry, m_services.dialogs);
     if (!isAtLeast(m_context.productVersion, 3, 1, 1, 0)) {
         m_services.dialogs.warning(
-            QCoreApplication::translate("ServerSession", "This tool only runs on Zorva 3.1(1) servers or higher"),
+            QCoreApplication::translate("tw::ServerSession", "This tool only runs on Zorva 3.1(1) servers or higher"),
             QString());
         return 0;
     }

@@ -206,8 +206,8 @@ TEST(CrossTableSearch, FindsEveryMatchInTableRowAndColumnOrder)
             CrossTableSearch search(w, w, dialogs);
             EXPECT_EQ(allMatches(search, w, QString::fromUtf8(c.text), c.exact), c.matches);
             EXPECT_EQ(search.state().matchCount, c.matches.size());
-            EXPECT_EQ(dialogs.messages(), QStringList{c.matches.isEmpty() ? QString::fromUtf16(NoMatchesMessage)
-                                                                          : QString::fromUtf16(NoMoreMatchesMessage)});
+            EXPECT_EQ(dialogs.messages(), QStringList{c.matches.isEmpty() ? translated(NoMatchesMessage)
+                                                                          : translated(NoMoreMatchesMessage)});
             EXPECT_FALSE(w.findNextOpen);
             // The search ends with the last table on screen.
             EXPECT_EQ(w.shownTables.last(), u"Places"_qs);
@@ -244,7 +244,7 @@ TEST(CrossTableSearch, AnEmptyCatalogueOrAllEmptyTablesFindNothing)
         test::ScriptedDialogs dialogs;
         CrossTableSearch search(w, w, dialogs);
         search.searchCrossTables(false, {u"a"_qs, false});
-        EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf16(NoMatchesMessage)});
+        EXPECT_EQ(dialogs.messages(), QStringList{translated(NoMatchesMessage)});
         EXPECT_EQ(w.loaded.size(), tables);
         EXPECT_FALSE(w.busy);
         EXPECT_FALSE(w.findNextOpen);
@@ -306,7 +306,7 @@ TEST(CrossTableSearch, ContinuingAfterTheUserLoadedASmallerTableStaysInsideIt)
     w.showByHand(3);
     EXPECT_EQ(yesToTheEnd(search, w), QStringList{u"Small:1:1"_qs});
     EXPECT_EQ(w.loaded, (QStringList{u"Big"_qs, u"Other"_qs, u"Small"_qs}));
-    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf16(NoMoreMatchesMessage)});
+    EXPECT_EQ(dialogs.messages(), QStringList{translated(NoMoreMatchesMessage)});
 }
 
 TEST(CrossTableSearch, TheTableOnScreenIsReadAsTheUserArrangedIt)
@@ -451,7 +451,7 @@ TEST(CrossTableSearch, ReachesRowsAndColumnsBeyond32767)
         test::ScriptedDialogs dialogs;
         CrossTableSearch search(w, w, dialogs);
         EXPECT_EQ(allMatches(search, w, c.text, true), QStringList{c.match});
-        EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf16(NoMoreMatchesMessage)});
+        EXPECT_EQ(dialogs.messages(), QStringList{translated(NoMoreMatchesMessage)});
     }
 }
 
@@ -470,5 +470,5 @@ TEST(CrossTableSearch, CountsMoreMatchesThanA16BitCounterHolds)
     EXPECT_EQ(matches.size(), 65536);
     EXPECT_EQ(matches.last(), u"Full:256:256"_qs);
     EXPECT_EQ(search.state().matchCount, 65536);
-    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf16(NoMoreMatchesMessage)});
+    EXPECT_EQ(dialogs.messages(), QStringList{translated(NoMoreMatchesMessage)});
 }

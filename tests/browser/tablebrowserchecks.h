@@ -53,9 +53,10 @@ inline void checkBrowsingTheSample(const QString &sampleFolder, const QString &c
         EXPECT_EQ(browser.uniqueColumnName().toLower(), QString::fromUtf16(c.uniqueColumn).toLower());
         EXPECT_EQ(load.lockedColumns, c.locked);
         EXPECT_EQ(load.data->columnNames().value(0).toLower(), QString::fromUtf16(c.firstHeader).toLower());
-        if (!QString::fromUtf16(c.uniqueColumn).isEmpty())
+        if (!QString::fromUtf16(c.uniqueColumn).isEmpty()) {
             EXPECT_EQ(load.columns->text(load.uniqueColumnRow - 1, 0).toLower(),
                       QString::fromUtf16(c.uniqueColumn).toLower());
+        }
         EXPECT_TRUE(load.tableInfo.startsWith(u"Table: "_qs + table + u"\r\n\r\nDescription: "));
     }
 

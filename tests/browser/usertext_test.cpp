@@ -2,8 +2,14 @@
 // shown is its answer for the text's context and source, with the varying
 // parts filled in afterwards.
 #include "browser/cellcontent.h"
+#include "browser/crosstablesearch.h"
 #include "browser/descriptiontext.h"
 #include "browser/gridexport.h"
+#include "browser/tableread.h"
+#include "platform/connectionresolver.h"
+#include "platform/db/dberror.h"
+#include "platform/db/memoryrecordset.h"
+#include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/errormessage.h"
 #include "platform/usertext.h"
@@ -60,6 +66,56 @@ TEST_F(Translated, APlaceholderTemplateIsTranslatedWholeAndFilledAfterwards)
               u"<tw::CellViewer|Greeting, row 7, column Recording \u2014 binary, 4 bytes>"_qs);
     EXPECT_EQ(formErrorText(Error(13, u"Type mismatch"_qs), u"LoadTableView", u"frmMain"),
               u"<tw::ErrorMessage|(error):13 (Type mismatch) in procedure LoadTableView of Form frmMain>"_qs);
+}
+
+// The description an Error carries from what `call` throws.
+template <typename Call>
+QString thrownText(Call call)
+{
+    try {
+        call();
+    } catch (const Error &error) {
+        return error.description();
+    }
+    return u"nothing thrown"_qs;
+}
+
+TEST_F(Translated, TheDatabaseLayersFailuresAreTranslated)
+{
+    const db::RecordSet closed;
+    EXPECT_EQ(thrownText([&] { closed.recordCount(); }),
+              u"<tw::db::DbError|Operation is not allowed when the object is closed.>"_qs);
+    db::MemoryRecordSet memory;
+    EXPECT_EQ(thrownText([&] { memory.setValue(u"Nothing"_qs, u"x"_qs); }),
+              u"<tw::db::DbError|Item cannot be found in the collection corresponding to the requested name or "
+              u"ordinal.>"_qs);
+    EXPECT_EQ(db::cancelledError().description(), u"<tw::db::DbError|Operation cancelled.>"_qs);
+}
+
+TEST_F(Translated, SearchAndLoadTextsAreTranslated)
+{
+    EXPECT_EQ(translated(NoMoreMatchesMessage), u"<tw::CrossTableSearch|No more matches found.>"_qs);
+    EXPECT_EQ(loadStepName(LoadStep::UniqueColumn), u"<tw::TableBrowser|the unique ID column>"_qs);
+}
+
+TEST_F(Translated, WhereAConnectionLeadsIsFilledIntoTheTranslatedTemplate)
+{
+    EXPECT_EQ(db::sampleFolderProblem(u"/no/such/folder"_qs),
+              u"<tw::db::ConnectionResolver|The sample folder /no/such/folder does not exist.>"_qs);
+    const db::ConnectionResolver resolver({u"/no/such/folder"_qs, u"HOST"_qs});
+    EXPECT_EQ(resolver.describeTarget(u"Driver={SQL Server};server=;database=ZorvaDb"_qs),
+              u"<tw::db::ConnectionResolver|database file=/no/such/folder/ZorvaDb.sqlite>"_qs);
+    EXPECT_EQ(resolver.describeTarget(u"Driver={MariaDB};PWD=secret"_qs),
+              u"<tw::db::DbClient|connection string=Driver={MariaDB};PWD=****>"_qs);
+}
+
+TEST(UserText, PathsKeepTheirPercentSigns)
+{
+    EXPECT_EQ(db::sampleFolderProblem(u"/no/such%1/%2"_qs), u"The sample folder /no/such%1/%2 does not exist."_qs);
+    const db::ConnectionResolver resolver({u"/no/such%2"_qs, u"HOST"_qs});
+    EXPECT_EQ(resolver.describeTarget(u"Driver={SQL Server};server=;database=ZorvaDb"_qs),
+              u"database file=/no/such%2/ZorvaDb.sqlite"_qs);
+    EXPECT_EQ(resolver.describeTarget(u"Driver={MariaDB};UID=%1"_qs), u"connection string=Driver={MariaDB};UID=%1"_qs);
 }
 
 TEST_F(Translated, TheLabelListFollowsTheTranslation)

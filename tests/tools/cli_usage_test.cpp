@@ -96,6 +96,11 @@ TEST_F(CliUsage, CommandLinesThatCannotRunFailOnStandardError)
          "'-Archive' is not in the table list"},
         {"a shared switch after --", {u"export"_qs, u"--"_qs, u"-h"_qs, u"out.csv"_qs},
          "'-h' is not in the table list"},
+        // What the user typed comes out as typed, placeholders and all.
+        {"a table name holding placeholders", {u"export"_qs, u"T%1%2"_qs, u"out.csv"_qs},
+         "'T%1%2' is not in the table list (see 'tramwick-cli tables')"},
+        {"a type holding a placeholder", {u"describe"_qs, u"ObjectID"_qs, u"x"_qs, u"--type"_qs, u"%2x"_qs},
+         "--type %2x: (error):13 (Type mismatch)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/usertext.h"
 #include "stderrdialogs.h"
 #include "tabfields.h"
 
@@ -26,7 +27,9 @@ namespace {
 
 QString errorText(const Error &error)
 {
-    return u"(error):" + QString::number(error.number()) + u" (" + error.description() + u")";
+    //: %1 is the error's number, %2 its description.
+    return QCoreApplication::translate("tw::cli::CliCommands", "(error):%1 (%2)")
+        .arg(QString::number(error.number()), error.description());
 }
 
 // The listed spelling of a typed table name, or a message and nullopt.
@@ -34,8 +37,13 @@ std::optional<QString> requireListed(CliSession &session, const QString &typed)
 {
     const std::optional<QString> name = session.listedName(typed);
     if (!name)
-        printError(u"'" + typed + u"' is not in the " + (session.context().useTables ? u"table" : u"view")
-                   + u" list (see 'tramwick-cli tables')");
+        printError(session.context().useTables
+                       ? QCoreApplication::translate("tw::cli::CliCommands",
+                                                     "'%1' is not in the table list (see 'tramwick-cli tables')")
+                             .arg(typed)
+                       : QCoreApplication::translate("tw::cli::CliCommands",
+                                                     "'%1' is not in the view list (see 'tramwick-cli tables')")
+                             .arg(typed));
     return name;
 }
 
@@ -75,16 +83,30 @@ public:
         const QString cause = errorText(error);
         const bool known = m_causes.contains(cause);
         m_causes << cause;
-        printError(u"the rows of " + table + u" could not be read"
-                   + (known ? u" (the same cause as before)"_qs : u": " + cause) + u"; the search passed over them");
+        // A cause already told is not repeated.
+        printError(known ? QCoreApplication::translate("tw::cli::CliCommands",
+                                                       "the rows of %1 could not be read (the same cause as before); "
+                                                       "the search passed over them")
+                               .arg(table)
+                         //: %1 is the table's name, %2 why its rows could not be read.
+                         : QCoreApplication::translate("tw::cli::CliCommands",
+                                                       "the rows of %1 could not be read: %2; "
+                                                       "the search passed over them")
+                               .arg(table, cause));
         // The failed read has dropped its connection; a new one tells a bad
         // table from a lost server.
         try {
             m_session.client().connect(m_session.context().connectionString);
         } catch (const Error &lost) {
             const QString lostCause = errorText(lost);
-            printError(u"the database can no longer be reached"
-                       + (m_causes.contains(lostCause) ? QString() : u": " + lostCause) + u"; the search stopped");
+            printError(m_causes.contains(lostCause)
+                           ? QCoreApplication::translate("tw::cli::CliCommands",
+                                                         "the database can no longer be reached; the search stopped")
+                           //: %1 is why the database cannot be reached.
+                           : QCoreApplication::translate("tw::cli::CliCommands",
+                                                         "the database can no longer be reached: %1; "
+                                                         "the search stopped")
+                                 .arg(lostCause));
             return false;
         }
         return true;
@@ -115,14 +137,18 @@ int runExport(CliSession &session, const CliArguments &arguments)
         return ExitFailure;
     const TableLoad load = session.loadTable(*table);
     if (load.error) {
-        printError(u"the rows of " + *table + u" could not be read: " + errorText(*load.error)
-                   + u"; nothing was written");
+        //: %1 is the table's name, %2 why its rows could not be read.
+        printError(QCoreApplication::translate("tw::cli::CliCommands",
+                                               "the rows of %1 could not be read: %2; nothing was written")
+                       .arg(*table, errorText(*load.error)));
         return ExitFailure;
     }
     try {
         csv::saveGrid(RowStoreCells(load.data), csv::Rows::All, arguments.operands[1]);
     } catch (const Error &error) {
-        printError(errorText(error) + u" writing " + arguments.operands[1]);
+        //: %1 is the error, %2 the file's path.
+        printError(QCoreApplication::translate("tw::cli::CliCommands", "%1 writing %2")
+                       .arg(errorText(error), arguments.operands[1]));
         return ExitFailure;
     }
     return ExitOk;
@@ -138,14 +164,18 @@ int runDescribe(CliSession &session, const CliArguments &arguments)
     QStringList row{QString(), value};
     const ReferenceCell plain = readReferenceCell(headers, row, 1, arguments.tableName);
     if (!plain.isIdentifierColumn) {
-        printError(u"'" + column + u"' is no object ID column: its name must end in ObjectID");
+        printError(QCoreApplication::translate("tw::cli::CliCommands",
+                                               "'%1' is no object ID column: its name must end in ObjectID")
+                       .arg(column));
         return ExitFailure;
     }
     if (arguments.typeText) {
         try {
             typeCodeFromText(*arguments.typeText);
         } catch (const Error &error) {
-            printError(u"--type " + *arguments.typeText + u": " + errorText(error));
+            //: %1 is the value given to --type, %2 why it is not a type.
+            printError(QCoreApplication::translate("tw::cli::CliCommands", "--type %1: %2")
+                           .arg(*arguments.typeText, errorText(error)));
             return ExitFailure;
         }
         headers << plain.typeColumn;
@@ -213,7 +243,7 @@ int runSearch(CliSession &session, const CliArguments &arguments)
     if (failures.any())
         return ExitFailure;
     if (matches == 0) {
-        session.dialogs().message(QString::fromUtf16(NoMatchesMessage), QString());
+        session.dialogs().message(translated(NoMatchesMessage), QString());
         return ExitNotFound;
     }
     return ExitOk;

@@ -2,6 +2,7 @@
 
 #include "cliarguments.h"
 #include "platform/ui/dialogs.h"
+#include "platform/usertext.h"
 #include "session/commandline.h"
 
 namespace tw::cli {
@@ -21,7 +22,8 @@ bool CliSession::start()
     ServerContext &context = m_server.context();
     // The window offers "Use Views" from version 4 on only.
     if (m_arguments.useViews && context.productVersion.major < 4) {
-        m_dialogs.message(QStringLiteral("--views needs a Zorva 4 server or higher"), QString());
+        m_dialogs.message(
+            QCoreApplication::translate("tw::cli::CliSession", "--views needs a Zorva 4 server or higher"), QString());
         return false;
     }
     context.useTables = !m_arguments.useViews;

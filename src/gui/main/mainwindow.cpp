@@ -95,13 +95,13 @@ void MainWindow::buildWidgets()
         pane->setReadOnly(true);
         pane->setAcceptRichText(false);
     }
-    m_tabInfo->addTab(m_txtTableInfo, QStringLiteral("Table Info"));
-    m_tabInfo->addTab(m_txtColumnInfo, QStringLiteral("Column Info"));
+    m_tabInfo->addTab(m_txtTableInfo, tr("Table Info"));
+    m_tabInfo->addTab(m_txtColumnInfo, tr("Column Info"));
 
-    m_cmdBack = new QPushButton(QStringLiteral("<< Back"), client);
+    m_cmdBack = new QPushButton(tr("<< Back"), client);
     m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
     m_cmdBack->setEnabled(false);
-    m_lblRows = new QLabel(QStringLiteral("Rows in table:"), client);
+    m_lblRows = new QLabel(tr("Rows in table:"), client);
     m_lblRows->setObjectName(QStringLiteral("lblRows"));
     m_txtRows = new QLineEdit(QStringLiteral("0"), client);
     m_txtRows->setObjectName(QStringLiteral("txtRows"));
@@ -141,7 +141,7 @@ void MainWindow::buildMenus()
         return a;
     };
 
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu *file = menuBar()->addMenu(tr("&File"));
     QAction *entire = addAction(file, translated(exportmenu::EntireGrid), "mnuExportEntireGrid");
     entire->setShortcut(Qt::Key_F8);
     connect(entire, &QAction::triggered, this, &MainWindow::exportEntireGrid);
@@ -149,25 +149,25 @@ void MainWindow::buildMenus()
     visible->setShortcut(Qt::Key_F9);
     connect(visible, &QAction::triggered, this, &MainWindow::exportVisibleRows);
     file->addSeparator();
-    connect(addAction(file, QStringLiteral("Exit"), "mnuExit"), &QAction::triggered, this,
+    connect(addAction(file, tr("Exit"), "mnuExit"), &QAction::triggered, this,
             [this] { m_session.exitProgram(); });
 
-    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
-    QAction *refresh = addAction(view, QStringLiteral("Refresh"), "mnuRefresh");
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    QAction *refresh = addAction(view, tr("Refresh"), "mnuRefresh");
     refresh->setShortcut(Qt::Key_F5);
     connect(refresh, &QAction::triggered, this, &MainWindow::refresh);
 
-    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
-    m_mnuShowZorvaDb = addAction(options, QStringLiteral("Show ZorvaDB Table"), "mnuShowZorvaDB", true);
-    m_mnuShowPellmarDb = addAction(options, QStringLiteral("Show PellmarDB table"), "mnuShowPellmarDB", true);
+    QMenu *options = menuBar()->addMenu(tr("&Options"));
+    m_mnuShowZorvaDb = addAction(options, tr("Show ZorvaDB Table"), "mnuShowZorvaDB", true);
+    m_mnuShowPellmarDb = addAction(options, tr("Show PellmarDB table"), "mnuShowPellmarDB", true);
     m_mnuDatabaseSeparator = options->addSeparator();
-    m_mnuUseTables = addAction(options, QStringLiteral("Use Tables"), "mnuUseTables", true);
-    m_mnuUseViews = addAction(options, QStringLiteral("Use Views"), "mnuUseViews", true);
+    m_mnuUseTables = addAction(options, tr("Use Tables"), "mnuUseTables", true);
+    m_mnuUseViews = addAction(options, tr("Use Views"), "mnuUseViews", true);
     options->addSeparator();
-    m_mnuLockAlias = addAction(options, QStringLiteral("Lock alias column to left"), "mnuLockAlias", true);
-    m_mnuLockObjectId = addAction(options, QStringLiteral("Lock unique ID column to left"), "mnuLockObjectID", true);
+    m_mnuLockAlias = addAction(options, tr("Lock alias column to left"), "mnuLockAlias", true);
+    m_mnuLockObjectId = addAction(options, tr("Lock unique ID column to left"), "mnuLockObjectID", true);
     options->addSeparator();
-    m_mnuAlwaysOnTop = addAction(options, QStringLiteral("Always on top"), "mnuAlwaysOnTop", true);
+    m_mnuAlwaysOnTop = addAction(options, tr("Always on top"), "mnuAlwaysOnTop", true);
     buildReferenceMenus(file, options);
 
     // Check marks are the session's to set: a click asks it, and showMenus()
@@ -196,11 +196,11 @@ void MainWindow::buildMenus()
 
     m_gridDataPopup = new QMenu(this);
     m_gridDataPopup->setObjectName(QStringLiteral("mnuGridDataPopup"));
-    connect(addAction(m_gridDataPopup, QStringLiteral("Copy"), "mnuCopy"), &QAction::triggered, this,
+    connect(addAction(m_gridDataPopup, tr("Copy"), "mnuCopy"), &QAction::triggered, this,
             &MainWindow::copySelection);
     connect(addAction(m_gridDataPopup, tr("View cell"), "mnuViewCell"), &QAction::triggered, this,
             [this] { viewCell(m_gridData->row(), m_gridData->col()); });
-    m_mnuJump = addAction(m_gridDataPopup, QStringLiteral("Jump to this object"), "mnuJump");
+    m_mnuJump = addAction(m_gridDataPopup, tr("Jump to this object"), "mnuJump");
     connect(m_mnuJump, &QAction::triggered, this, &MainWindow::jumpTo);
     m_gridDataPopup->addSeparator();
     connect(addAction(m_gridDataPopup, translated(exportmenu::EntireGrid), "mnuPopupExportEntireGrid"),
@@ -374,7 +374,7 @@ void MainWindow::bindTableList(std::shared_ptr<const db::RowStore> rows)
 void MainWindow::setCurrentTableRow(int row)
 {
     if (row < 1 || row >= m_gridTables->rows())
-        throw Error(381, QStringLiteral("Invalid Row value"));
+        throw Error(381, QCoreApplication::translate("tw::Error", "Invalid Row value"));
     m_gridTables->setRow(row);
 }
 

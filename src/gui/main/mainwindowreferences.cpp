@@ -43,7 +43,7 @@ QString tooltipText(const QString &description, const QFont &font)
 
 void MainWindow::buildReferenceMenus(QMenu *file, QMenu *options)
 {
-    auto *find = new QAction(QStringLiteral("Find Object ID"), this);
+    auto *find = new QAction(tr("Find Object ID"), this);
     find->setObjectName(QStringLiteral("mnuFindObjectID"));
     file->insertAction(action(QStringLiteral("mnuExit")), find);
     file->insertSeparator(action(QStringLiteral("mnuExit")));
@@ -51,12 +51,12 @@ void MainWindow::buildReferenceMenus(QMenu *file, QMenu *options)
 
     m_jump = new MainJump(*this);
     m_search = new MainSearch(*this, m_session.dialogs());
-    auto *findValue = new QAction(QStringLiteral("Find value in current DB tables"), this);
+    auto *findValue = new QAction(tr("Find value in current DB tables"), this);
     findValue->setObjectName(QStringLiteral("mnuFindValue"));
     file->insertAction(find, findValue);
     connect(findValue, &QAction::triggered, this, [this] { m_search->start(); });
 
-    m_mnuShowObjectId = new QAction(QStringLiteral("Show ObjectID data in tooltip text"), this);
+    m_mnuShowObjectId = new QAction(tr("Show ObjectID data in tooltip text"), this);
     m_mnuShowObjectId->setObjectName(QStringLiteral("mnuShowObjectID"));
     m_mnuShowObjectId->setCheckable(true);
     options->insertAction(action(QStringLiteral("mnuAlwaysOnTop")), m_mnuShowObjectId);

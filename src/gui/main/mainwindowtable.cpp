@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QTextEdit>
 
@@ -137,9 +138,9 @@ void MainWindow::setQuietLoadRepeats(bool quiet, bool forget)
 
 void MainWindow::showLoadNote(bool cancelled, const QString &table, qint64 rowsShown)
 {
+    //: %1 is the table's name, %2 the number of rows read before the cancel.
     m_lblLoadNote->setText(cancelled ? tr("Reading %1 was cancelled: only the first %L2 rows are shown.")
-                                           .arg(table)
-                                           .arg(rowsShown)
+                                           .arg(table, QLocale().toString(rowsShown))
                                      : QString());
     m_lblLoadNote->setVisible(cancelled);
 }
@@ -184,9 +185,7 @@ void MainWindow::refresh()
     TableBrowser &browser = m_session.tableBrowser();
     if (!browser.shownRows()) {
         m_session.dialogs().warning(
-            formErrorText(db::DbError(db::errc::ObjectClosed,
-                                      QStringLiteral("Operation is not allowed when the object is closed.")),
-                          u"mnuRefresh_Click", u"frmMain"),
+            formErrorText(db::objectClosedError(), u"mnuRefresh_Click", u"frmMain"),
             QString());
         return;
     }

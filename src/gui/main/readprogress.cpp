@@ -3,6 +3,7 @@
 #include "gui/widgets/busypointer.h"
 #include "platform/db/queryrunner.h"
 
+#include <QLocale>
 #include <QProgressDialog>
 #include <QWidget>
 
@@ -32,7 +33,7 @@ void ReadProgress::begin(const QString &subject)
     m_rows = 0;
     m_reading = true;
     if (m_dialog)
-        m_dialog->setLabelText(tr("Reading %1: %L2 rows").arg(m_subject).arg(m_rows));
+        m_dialog->setLabelText(labelText());
     else
         m_delay.start();
 }
@@ -41,7 +42,7 @@ void ReadProgress::progress(quint64, qint64 rows)
 {
     m_rows = rows;
     if (m_dialog)
-        m_dialog->setLabelText(tr("Reading %1: %L2 rows").arg(m_subject).arg(m_rows));
+        m_dialog->setLabelText(labelText());
 }
 
 void ReadProgress::showDialog()
@@ -53,9 +54,15 @@ void ReadProgress::showDialog()
     m_dialog->setRange(0, 0);
     m_dialog->setMinimumDuration(0);
     m_dialog->setWindowTitle(m_window->windowTitle());
-    m_dialog->setLabelText(tr("Reading %1: %L2 rows").arg(m_subject).arg(m_rows));
+    m_dialog->setLabelText(labelText());
     connect(m_dialog, &QProgressDialog::canceled, &m_runner, &db::QueryRunner::cancel);
     m_dialog->show();
+}
+
+QString ReadProgress::labelText() const
+{
+    //: %1 is the table's name, %2 the rows read so far.
+    return tr("Reading %1: %L2 rows").arg(m_subject, QLocale().toString(m_rows));
 }
 
 void ReadProgress::end()

@@ -38,6 +38,7 @@ private:
     void busyChanged(bool busy);
     void progress(quint64 ticket, qint64 rows);
     void showDialog();
+    QString labelText() const;
 
     db::QueryRunner &m_runner;
     QWidget *m_window;

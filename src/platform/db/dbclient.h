@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/connectionstring.h"
 #include "platform/db/dberror.h"
+#include "platform/usertext.h"
 
 #include <QString>
 #include <memory>
@@ -29,7 +30,8 @@ public:
     virtual std::shared_ptr<Connection> openDedicated(const QString &connectionString)
     {
         Q_UNUSED(connectionString);
-        throw DbError(errc::NotSupported, QStringLiteral("This client opens no connection of its own."));
+        throw DbError(errc::NotSupported,
+                      QCoreApplication::translate("tw::db::DbClient", "This client opens no connection of its own."));
     }
 
     // What a connection string opens, as messages name it: "database
@@ -37,7 +39,9 @@ public:
     // string with its passwords masked.
     virtual QString describeTarget(const QString &connectionString) const
     {
-        return u"connection string=" + ConnectionString::masked(connectionString);
+        //: %1 is the connection string with its passwords masked.
+        return QCoreApplication::translate("tw::db::DbClient", "connection string=%1")
+            .arg(ConnectionString::masked(connectionString));
     }
 
     // Why no connection can open at all (a sample folder that does not

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/error.h"
+#include "platform/usertext.h"
 
 namespace tw::db {
 
@@ -27,7 +28,33 @@ public:
 // What a statement stopped by Connection::cancel() throws.
 inline DbError cancelledError()
 {
-    return DbError(errc::Cancelled, QStringLiteral("Operation cancelled."));
+    return DbError(errc::Cancelled, QCoreApplication::translate("tw::db::DbError", "Operation cancelled."));
+}
+
+// Failures several record sets and windows report in the same words.
+inline constexpr UserText ObjectClosedMessage{
+    "tw::db::DbError", QT_TRANSLATE_NOOP("tw::db::DbError", "Operation is not allowed when the object is closed.")};
+inline constexpr UserText NoCurrentRecordMessage{
+    "tw::db::DbError",
+    QT_TRANSLATE_NOOP("tw::db::DbError", "Either BOF or EOF is True, or the current record has been deleted.")};
+inline constexpr UserText ItemNotFoundMessage{
+    "tw::db::DbError",
+    QT_TRANSLATE_NOOP("tw::db::DbError",
+                      "Item cannot be found in the collection corresponding to the requested name or ordinal.")};
+
+inline DbError objectClosedError()
+{
+    return DbError(errc::ObjectClosed, translated(ObjectClosedMessage));
+}
+
+inline DbError noCurrentRecordError()
+{
+    return DbError(errc::NoCurrentRecord, translated(NoCurrentRecordMessage));
+}
+
+inline DbError itemNotFoundError()
+{
+    return DbError(errc::ItemNotFound, translated(ItemNotFoundMessage));
 }
 
 }  // namespace tw::db

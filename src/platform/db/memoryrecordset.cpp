@@ -1,6 +1,7 @@
 #include "platform/db/memoryrecordset.h"
 
 #include "platform/db/dberror.h"
+#include "platform/usertext.h"
 
 namespace tw::db {
 
@@ -15,9 +16,13 @@ int MemoryRecordSet::indexOf(const QString &name) const
 void MemoryRecordSet::appendField(const QString &name, int size)
 {
     if (indexOf(name) >= 0)
-        throw DbError(errc::DuplicateField, QStringLiteral("Object is already in collection. Cannot append."));
+        throw DbError(errc::DuplicateField,
+                      QCoreApplication::translate("tw::db::MemoryRecordSet",
+                                                  "Object is already in collection. Cannot append."));
     if (m_rows)
-        throw DbError(errc::StatementFailed, QStringLiteral("Fields cannot be appended once rows exist."));
+        throw DbError(errc::StatementFailed,
+                      QCoreApplication::translate("tw::db::MemoryRecordSet",
+                                                  "Fields cannot be appended once rows exist."));
     m_names << name;
     m_sizes.push_back(size);
 }
@@ -43,8 +48,7 @@ void MemoryRecordSet::setValue(const QString &field, std::optional<QString> valu
 {
     const int i = indexOf(field);
     if (i < 0)
-        throw DbError(errc::ItemNotFound,
-                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        throw itemNotFoundError();
     if (!m_editing)
         addNew();
     m_pending[std::size_t(i)] = value ? std::optional(value->toUtf8()) : std::nullopt;

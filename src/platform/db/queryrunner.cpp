@@ -180,7 +180,7 @@ QueryRunner::Result QueryRunner::execute(Task &task, Connection *connection, con
         } catch (const Error &e) {
             result.error = e;
         } catch (const std::bad_alloc &) {
-            result.error = Error(errc::GeneralFailure, QStringLiteral("There is not enough memory for the result."));
+            result.error = Error(errc::GeneralFailure, tr("There is not enough memory for the result."));
         } catch (const std::exception &e) {
             result.error = Error(errc::GeneralFailure, QString::fromLocal8Bit(e.what()));
         }

@@ -102,7 +102,7 @@ void RecordSet::close()
 void RecordSet::requireOpen() const
 {
     if (!m_rows)
-        throw DbError(errc::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+        throw objectClosedError();
 }
 
 qint64 RecordSet::recordCount() const
@@ -121,8 +121,7 @@ void RecordSet::moveFirst()
 {
     requireOpen();
     if (m_rows->rowCount() == 0)
-        throw DbError(errc::NoCurrentRecord,
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        throw noCurrentRecordError();
     m_position = 0;
 }
 
@@ -130,8 +129,7 @@ void RecordSet::moveNext()
 {
     requireOpen();
     if (eof())
-        throw DbError(errc::NoCurrentRecord,
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        throw noCurrentRecordError();
     ++m_position;
 }
 
@@ -148,11 +146,9 @@ std::optional<QString> RecordSet::value(const QString &field) const
     const auto it = std::find_if(names.cbegin(), names.cend(),
                                  [&](const QString &n) { return n.compare(field, Qt::CaseInsensitive) == 0; });
     if (it == names.cend())
-        throw DbError(errc::ItemNotFound,
-                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        throw itemNotFoundError();
     if (eof())
-        throw DbError(errc::NoCurrentRecord,
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        throw noCurrentRecordError();
     const auto cell = m_rows->cell(m_position, int(it - names.cbegin()));
     if (!cell)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "platform/odbc/odbccursor.h"
 
+#include "platform/usertext.h"
+
 #include <algorithm>
 
 namespace tw::db {
@@ -175,7 +177,10 @@ void OdbcCursor::checkTruncation() const
             const SQLLEN n = c.indicators[r];
             if (n == SQL_NO_TOTAL || n > room)
                 throw DbError(errc::StatementFailed,
-                              QStringLiteral("[01004] The value of column %1 is longer than its declared size.")
+                              //: [01004] is the ODBC state of a truncated value; %1 is the column's name.
+                              QCoreApplication::translate(
+                                  "tw::db::OdbcCursor",
+                                  "[01004] The value of column %1 is longer than its declared size.")
                                   .arg(c.name));
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/odbc/odbchandle.h"
 
+#include "platform/usertext.h"
+
 #include <algorithm>
 
 namespace tw::db {
@@ -22,7 +24,9 @@ SQLHENV odbcEnvironment()
     // Kept for the life of the process: connections may outlive any owner.
     static const SQLHENV env = makeEnvironment();
     if (env == SQL_NULL_HENV)
-        throw DbError(errc::StatementFailed, QStringLiteral("The ODBC driver manager could not be initialised."));
+        throw DbError(errc::StatementFailed,
+                      QCoreApplication::translate("tw::db::OdbcHandle",
+                                                  "The ODBC driver manager could not be initialised."));
     return env;
 }
 
@@ -34,7 +38,8 @@ OdbcHandle::OdbcHandle(SQLSMALLINT type, SQLHANDLE parent) : m_type(type)
         // The parent holds the reason, if any.
         const SQLSMALLINT parentType = type == SQL_HANDLE_STMT ? SQL_HANDLE_DBC : SQL_HANDLE_ENV;
         const std::vector<OdbcDiagnostic> records = readDiagnostics(parentType, parent);
-        throw makeOdbcError(records, OdbcStage::Statement, QStringLiteral("Could not allocate an ODBC handle."));
+        throw makeOdbcError(records, OdbcStage::Statement,
+                            QCoreApplication::translate("tw::db::OdbcHandle", "Could not allocate an ODBC handle."));
     }
 }
 
@@ -77,7 +82,10 @@ SQLRETURN OdbcHandle::check(SQLRETURN rc, const char *context, OdbcStage stage) 
 {
     if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA)
         return rc;
-    throw makeOdbcError(diagnostics(), stage, QString::fromLatin1(context) + QStringLiteral(" failed."));
+    //: %1 is the name of the ODBC function that failed.
+    throw makeOdbcError(diagnostics(), stage,
+                        QCoreApplication::translate("tw::db::OdbcHandle", "%1 failed.")
+                            .arg(QLatin1StringView(context)));
 }
 
 OdbcSession::OdbcSession() : m_dbc(SQL_HANDLE_DBC, odbcEnvironment()) {}
@@ -103,7 +111,8 @@ void OdbcSession::connect(const QString &connectionString, const QString &secret
     if (!secret.isEmpty())
         for (OdbcDiagnostic &r : records)
             r.message.replace(secret, QStringLiteral("****"));
-    throw makeOdbcError(records, OdbcStage::Connect, QStringLiteral("Could not connect to the database."));
+    throw makeOdbcError(records, OdbcStage::Connect,
+                        QCoreApplication::translate("tw::db::OdbcHandle", "Could not connect to the database."));
 }
 
 void OdbcSession::enter(Running &running)

@@ -1,5 +1,7 @@
 #include "platform/odbc/odbcparameters.h"
 
+#include "platform/usertext.h"
+
 #include <cstring>
 #include <limits>
 
@@ -38,7 +40,11 @@ bool isBinaryType(SQLSMALLINT sqlType)
 DbError conversionError(const QVariant &value, const ProcedureParameter &parameter)
 {
     return DbError(errc::StatementFailed,
-                   QStringLiteral("[22018] The value \"%1\" cannot be converted to the type %2 of parameter %3.")
+                   //: [22018] is the ODBC state of a failed conversion; %1 is the value, %2 the type's
+                   //: name, %3 the parameter's name.
+                   QCoreApplication::translate(
+                       "tw::db::OdbcParameters",
+                       "[22018] The value \"%1\" cannot be converted to the type %2 of parameter %3.")
                        .arg(value.toString(), parameter.typeName, parameter.name));
 }
 
@@ -120,7 +126,8 @@ void OdbcParameters::bindInput(SQLUSMALLINT number, const QVariant &value)
         default: {
             if (!value.canConvert<QString>())
                 throw DbError(errc::StatementFailed,
-                              QStringLiteral("A value of type %1 cannot be passed as a parameter.")
+                              QCoreApplication::translate("tw::db::OdbcParameters",
+                                                          "A value of type %1 cannot be passed as a parameter.")
                                   .arg(QString::fromLatin1(value.typeName())));
             // Text travels as UTF-16, so the driver never guesses a code page.
             const QString text = value.toString();

@@ -1,6 +1,7 @@
 #include "platform/sqlite/sqliteconnection.h"
 
 #include "platform/db/dberror.h"
+#include "platform/usertext.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -72,7 +73,8 @@ public:
         if (rc != SQLITE_OK)
             fail(db, rc);
         if (!m_stmt)
-            throw DbError(errc::StatementFailed, QStringLiteral("The statement is empty."));
+            throw DbError(errc::StatementFailed,
+                          QCoreApplication::translate("tw::db::SqliteConnection", "The statement is empty."));
         bindAll(db, m_stmt, params);
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
@@ -177,13 +179,17 @@ SqliteConnection::SqliteConnection(const QString &file, const QString &databaseN
 {
     if (mode == Open::Existing && !QFileInfo(file).isFile())
         throw DbError(errc::GeneralFailure,
-                      QStringLiteral("Cannot open database \"%1\": the file %2 does not exist.")
+                      //: %1 is the database's name, %2 the file's path.
+                      QCoreApplication::translate("tw::db::SqliteConnection",
+                                                  "Cannot open database \"%1\": the file %2 does not exist.")
                           .arg(databaseName, file));
     // SQLite would take an empty file for an empty database, and the failure
     // would only show later as a table list without tables.
     if (mode == Open::Existing && QFileInfo(file).size() == 0)
         throw DbError(errc::GeneralFailure,
-                      QStringLiteral("Cannot open database \"%1\": the file %2 is empty, not a database.")
+                      //: %1 is the database's name, %2 the file's path.
+                      QCoreApplication::translate("tw::db::SqliteConnection",
+                                                  "Cannot open database \"%1\": the file %2 is empty, not a database.")
                           .arg(databaseName, file));
     // A connection is used by one thread at a time, so SQLite's own mutex
     // would only cost time on every cell.
@@ -195,7 +201,9 @@ SqliteConnection::SqliteConnection(const QString &file, const QString &databaseN
         sqlite3_close(m_db);
         m_db = nullptr;
         throw DbError(errc::GeneralFailure,
-                      QStringLiteral("Cannot open database \"%1\": %2").arg(databaseName, text));
+                      //: %1 is the database's name, %2 the embedded database's own reason.
+                      QCoreApplication::translate("tw::db::SqliteConnection", "Cannot open database \"%1\": %2")
+                          .arg(databaseName, text));
     }
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
@@ -256,7 +264,9 @@ QStringList SqliteConnection::primaryKeyColumns(const QString &table)
         return c.next();
     }();
     if (!exists)
-        throw DbError(errc::StatementFailed, QStringLiteral("There is no table named %1.").arg(table));
+        throw DbError(errc::StatementFailed,
+                      QCoreApplication::translate("tw::db::SqliteConnection", "There is no table named %1.")
+                          .arg(table));
     QStringList keys;
     SqliteCursor c(m_db, QStringLiteral("select name, pk from pragma_table_info(?) order by cid"), {table});
     while (c.next())
@@ -268,13 +278,19 @@ QStringList SqliteConnection::primaryKeyColumns(const QString &table)
 std::vector<ProcedureParameter> SqliteConnection::procedureParameters(const QString &procedure)
 {
     throw DbError(errc::NotSupported,
-                  QStringLiteral("The embedded database has no stored procedures (%1).").arg(procedure));
+                  //: %1 is the procedure's name.
+                  QCoreApplication::translate("tw::db::SqliteConnection",
+                                              "The embedded database has no stored procedures (%1).")
+                      .arg(procedure));
 }
 
 ProcedureResult SqliteConnection::callProcedure(const QString &procedure, const QVariantList &)
 {
     throw DbError(errc::NotSupported,
-                  QStringLiteral("The embedded database has no stored procedures (%1).").arg(procedure));
+                  //: %1 is the procedure's name.
+                  QCoreApplication::translate("tw::db::SqliteConnection",
+                                              "The embedded database has no stored procedures (%1).")
+                      .arg(procedure));
 }
 
 }  // namespace tw::db

@@ -216,7 +216,7 @@ TEST_F(ReferencesWindow, SearchStopsWhereTramwickCliStops)
         ASSERT_EQ(!expected.isEmpty(), c.inSample);
         EXPECT_EQ(searchPlaces(c.text, c.exact), expected);
         EXPECT_EQ(f->session.dialogs.messages(),
-                  QStringList{QString::fromUtf16(expected.isEmpty() ? NoMatchesMessage : NoMoreMatchesMessage)});
+                  QStringList{translated(expected.isEmpty() ? NoMatchesMessage : NoMoreMatchesMessage)});
         // The last table of the list stays on screen.
         EXPECT_EQ(currentTable(), tables.last());
     }
@@ -255,7 +255,7 @@ TEST(ReferencesWindowReadingOffThread, SearchStopsWhereTramwickCliStops)
         const QStringList expected = test::places(test::expectedSearchHits(grids, c.text, c.exact));
         EXPECT_EQ(places, expected);
         EXPECT_EQ(f.session.dialogs.messages(),
-                  QStringList{QString::fromUtf16(expected.isEmpty() ? NoMatchesMessage : NoMoreMatchesMessage)});
+                  QStringList{translated(expected.isEmpty() ? NoMatchesMessage : NoMoreMatchesMessage)});
         EXPECT_FALSE(window->isReading());
         EXPECT_EQ(f.currentTable(), tables.last());
     }

@@ -369,11 +369,11 @@ QString GridView::selectedText() const
     const QItemSelection selection = d->body->selectionModel()->selection();
     CellBlock block;
     if (selection.isEmpty()) {
-        block = {row(), col(), row(), col()};
+        block = {row(), col(), row(), col(), {}, {}};
         if (block.top < 1 || block.left < 1)
             return {};
     } else {
-        block = {rows(), cols(), 0, 0};
+        block = {rows(), cols(), 0, 0, {}, {}};
         for (const QItemSelectionRange &range : selection) {
             block.top = std::min(block.top, range.top() + 1);
             block.left = std::min(block.left, range.left() + 1);
