@@ -6,7 +6,6 @@
 #include "gui/widgets/busypointer.h"
 #include "gui/widgets/grid/gridview.h"
 
-#include <QApplication>
 
 namespace tw {
 
@@ -42,8 +41,6 @@ void MainSearch::showTableLoad(int tableRow, const TableLoad &load)
 {
     m_window.showTableLoad(tableRow, load);
     m_window.gridTables()->showCell(tableRow, 1);
-    // Each table is painted while it is searched.
-    QApplication::processEvents();
 }
 
 void MainSearch::selectDataRow(int row)
