@@ -22,6 +22,7 @@ void TableBrowser::closeRecordSets()
     m_shownRows.reset();
     m_columnListError.reset();
     m_readCancelled = false;
+    ++m_readSerial;
 }
 
 TableLoadRequest TableBrowser::request(const QString &tableName, LockOptions locks) const
@@ -60,8 +61,12 @@ void TableBrowser::load(const QString &tableName, LockOptions locks, db::QueryRu
     auto read = [request, load](db::Connection &connection, const db::RecordSet::Progress &progress) {
         *load = readTable(connection, request, progress);
     };
+    const quint64 serial = ++m_readSerial;
     runner.run(request.connectionString, std::move(read),
-               [this, request, load, loaded = std::move(loaded)](std::optional<Error> error, bool cancelled) {
+               [this, serial, request, load, loaded = std::move(loaded)](std::optional<Error> error,
+                                                                          bool cancelled) {
+                   if (serial != m_readSerial)
+                       return;  // another table, or none, is shown since
                    // No load came back: the connection did not open, or the
                    // cancel came before the read began.
                    if (!load->data)
@@ -75,6 +80,7 @@ void TableBrowser::load(const QString &tableName, LockOptions locks, db::QueryRu
 
 TableLoad TableBrowser::loadTable(const QString &tableName, LockOptions locks)
 {
+    ++m_readSerial;
     const TableLoadRequest request = this->request(tableName, locks);
     TableLoad load;
     try {
@@ -120,8 +126,11 @@ void TableBrowser::refresh(db::QueryRunner &runner, std::function<void(const Row
     auto read = [query, rows](db::Connection &connection, const db::RecordSet::Progress &progress) {
         *rows = readRows(connection, query, progress);
     };
+    const quint64 serial = ++m_readSerial;
     runner.run(m_shownConnectionString, std::move(read),
-               [this, query, rows, done = std::move(done)](std::optional<Error> error, bool cancelled) {
+               [this, serial, query, rows, done = std::move(done)](std::optional<Error> error, bool cancelled) {
+                   if (serial != m_readSerial)
+                       return;
                    if (!rows->rows) {
                        rows->rows = std::make_shared<const db::RowStore>(query.columns);
                        rows->error = error;

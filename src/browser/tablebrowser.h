@@ -58,7 +58,8 @@ public:
     const QString &uniqueColumnName() const { return m_uniqueColumnName; }
     const pugi::xml_node &currentTableEntry() const { return m_currentTableEntry; }
 
-    // Forgets the table shown (a database switch).
+    // Forgets the table shown (a database switch, or a list with no table),
+    // and whatever a read still running would have shown.
     void closeRecordSets();
 
 private:
@@ -78,6 +79,9 @@ private:
     std::shared_ptr<const db::RowStore> m_shownRows;
     std::optional<Error> m_columnListError;  // of the load shown
     bool m_readCancelled = false;
+    // The newest read asked for; an older one that still reports (a cancel
+    // lets it finish) changes nothing.
+    quint64 m_readSerial = 0;
 };
 
 }  // namespace tw

@@ -45,6 +45,7 @@ void MainWindow::loadTable(int tableRow, std::function<void(const TableLoad &)> 
     if (table.isEmpty()) {
         // No table to show (the list could not be read): an empty view, no read.
         m_session.server().runner().cancel();
+        m_session.tableBrowser().closeRecordSets();
         endRead();
         loaded(TableLoad{});
         return;

@@ -151,6 +151,23 @@ TEST_F(TableLoadWindow, ATableChosenWhileASearchWaitsForALoadEndsTheSearch)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(TableLoadWindow, AReadLetGoLeavesTheTableShownAlone)
+{
+    // A database switch forgets the table shown while a read still runs; the
+    // cancelled read then reports, and must change nothing.
+    open(db::QueryRunner::Mode::Worker);
+    TableBrowser &browser = window->session().tableBrowser();
+    db::QueryRunner &runner = window->session().server().runner();
+    bool shown = false;
+    browser.load(u"Big"_qs, LockOptions{}, runner, [&](const TableLoad &) { shown = true; });
+    ASSERT_TRUE(runner.isBusy());
+    browser.closeRecordSets();
+    runner.cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.isBusy(); }, 10000));
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(browser.shownRows());
+}
+
 TEST_F(TableLoadWindow, ACancelledLoadShowsTheRowsReadSoFarAndSaysSo)
 {
     open(db::QueryRunner::Mode::Worker);
