@@ -16,7 +16,7 @@ TableBrowser::TableBrowser(const ServerContext &context, db::DbClient &client, c
 {
 }
 
-void TableBrowser::closeRecordSets()
+void TableBrowser::forgetShownTable()
 {
     m_shownQuery.reset();
     m_shownRows.reset();

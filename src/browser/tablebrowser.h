@@ -60,7 +60,7 @@ public:
 
     // Forgets the table shown (a database switch, or a list with no table),
     // and whatever a read still running would have shown.
-    void closeRecordSets();
+    void forgetShownTable();
 
 private:
     TableLoadRequest request(const QString &tableName, LockOptions locks) const;

@@ -51,7 +51,7 @@ void TableCatalogue::initializeDatabase()
     // Opening phase: a missing alternate database falls back to the primary
     // one once; every other failure is reported and the next step runs.
     closeTableList();
-    m_browser.closeRecordSets();
+    m_browser.forgetShownTable();
     try {
         openCatalogue();
     } catch (const Error &error) {

@@ -167,7 +167,7 @@ void MainSession::exitProgram()
     saveMainSettings();
     try {
         m_server.catalogue().closeTableList();
-        m_server.tableBrowser().closeRecordSets();
+        m_server.tableBrowser().forgetShownTable();
     } catch (const Error &) {
         // Closing is best effort on the way out.
     }

@@ -17,12 +17,9 @@
 #include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
 
-#include <QApplication>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QProgressDialog>
 #include <QTextEdit>
 
 namespace tw {
@@ -45,7 +42,7 @@ void MainWindow::loadTable(int tableRow, std::function<void(const TableLoad &)> 
     if (table.isEmpty()) {
         // No table to show (the list could not be read): an empty view, no read.
         m_session.server().runner().cancel();
-        m_session.tableBrowser().closeRecordSets();
+        m_session.tableBrowser().forgetShownTable();
         endRead();
         loaded(TableLoad{});
         return;

@@ -161,7 +161,7 @@ TEST_F(TableLoadWindow, AReadLetGoLeavesTheTableShownAlone)
     bool shown = false;
     browser.load(u"Big"_qs, LockOptions{}, runner, [&](const TableLoad &) { shown = true; });
     ASSERT_TRUE(runner.isBusy());
-    browser.closeRecordSets();
+    browser.forgetShownTable();
     runner.cancel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.isBusy(); }, 10000));
     EXPECT_FALSE(shown);
