@@ -43,7 +43,8 @@ constexpr const char *Usage =
     "  lookup  describe COUNT (default 2000) referenced call handlers and subscribers the\n"
     "          way the tooltip does, and print 'median_us' and 'p99_us'\n"
     "  stall   read it on the query runner's worker and show it in a grid view, as the\n"
-    "          window does, and print 'stall_ms': the longest the window's thread stood still\n"
+    "          window does, and print 'stall_ms': the longest the window's thread stood still,\n"
+    "          and 'shown_ms': how long after the read the grid knew every row\n"
     "\n"
     "Prints 'seconds S', 'rows N' and 'peak_kb K' (the process's peak resident size).\n";
 
@@ -75,7 +76,7 @@ long peakKb()
 class ModelCells : public tw::GridCells {
 public:
     explicit ModelCells(const tw::GridModel &model) : m_model(model) {}
-    int rows() const override { return m_model.rowCount() + 1; }
+    int rows() const override { return m_model.dataRowCount() + 1; }
     int cols() const override { return m_model.columnCount() + 1; }
     QString textMatrix(int row, int col) const override
     {
@@ -177,7 +178,7 @@ int run(const QStringList &args)
     if (command == u"load" && (args.size() == 2 || (args.size() == 3 && args[2] == u"--empty"))) {
         const QString sql = args.size() == 3 ? selectAll() + u" WHERE 1 = 0"_qs : selectAll();
         const Loaded loaded = load({args[1], {}, 1434}, SampleConnection, sql, model);
-        report(loaded.seconds, model.rowCount());
+        report(loaded.seconds, model.dataRowCount());
         return 0;
     }
     if ((command == u"export" || command == u"export-store") && args.size() == 3) {
@@ -198,7 +199,7 @@ int run(const QStringList &args)
         return bench::measureStall(args[1], selectAll(), SampleConnection);
     if (command == u"odbc" && args.size() == 2) {
         const Loaded loaded = load({}, args[1], selectAll(), model);
-        report(loaded.seconds, model.rowCount());
+        report(loaded.seconds, model.dataRowCount());
         return 0;
     }
     std::fputs(Usage, stderr);

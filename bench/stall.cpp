@@ -5,6 +5,7 @@
 // ticks is the longest the window could not repaint or answer.
 #include "stall.h"
 
+#include "gui/widgets/grid/gridmodel.h"
 #include "gui/widgets/grid/gridview.h"
 #include "platform/connectionresolver.h"
 #include "platform/db/queryrunner.h"
@@ -28,7 +29,7 @@ int measureStall(const QString &sampleDir, const QString &sql, const QString &co
     QApplication::processEvents();
 
     QElapsedTimer clock;
-    qint64 lastTick = 0, longest = 0, longestWhileReading = 0, rows = 0;
+    qint64 lastTick = 0, longest = 0, longestWhileReading = 0, rows = 0, readAfter = 0, shownAfter = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -46,23 +47,37 @@ int measureStall(const QString &sampleDir, const QString &sql, const QString &co
             return;
         }
         longestWhileReading = std::max(longest, clock.elapsed() - lastTick);
+        readAfter = clock.elapsed();
         rows = outcome.rows->rowCount();
-        // What the window does with a load: bind, size the columns, show.
+        // What the window does with a load: bind, size the columns, freeze
+        // the locked ID column (the default), show.
         grid.bind(outcome.rows);
         grid.autoSize();
+        grid.setFrozenCols(1);
         grid.update();
-        QTimer::singleShot(50, [&] {
-            done = true;
-            QApplication::exit(0);
+        // The grid's views learn of the rows a step at a time: wait for the
+        // last step, then a little longer for its paint.
+        auto *settle = new QTimer(&grid);
+        QObject::connect(settle, &QTimer::timeout, [&, settle] {
+            if (grid.model()->canFetchMore({}))
+                return;
+            settle->stop();
+            shownAfter = clock.elapsed() - readAfter;
+            QTimer::singleShot(50, [&] {
+                done = true;
+                QApplication::exit(0);
+            });
         });
+        settle->start(5);
     });
     const int status = QApplication::exec();
     ticker.stop();
     if (status != 0 || !done)
         return 1;
-    std::printf("seconds %.4f\nrows %lld\nread_stall_ms %lld\nstall_ms %lld\n", double(clock.elapsed()) / 1e3,
-                static_cast<long long>(rows), static_cast<long long>(longestWhileReading),
-                static_cast<long long>(longest));
+    std::printf("seconds %.4f\nrows %lld\nread_stall_ms %lld\nstall_ms %lld\nshown_ms %lld\n",
+                double(clock.elapsed()) / 1e3, static_cast<long long>(rows),
+                static_cast<long long>(longestWhileReading), static_cast<long long>(longest),
+                static_cast<long long>(shownAfter));
     return 0;
 }
 

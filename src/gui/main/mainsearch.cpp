@@ -6,12 +6,11 @@
 #include "gui/widgets/busypointer.h"
 #include "gui/widgets/grid/gridview.h"
 
-
 namespace tw {
 
 MainSearch::MainSearch(MainWindow &window, Dialogs &dialogs)
-    : QObject(&window), m_window(window), m_dialogs(dialogs), m_loader(window, [this] { m_search.stop(); }), m_search(m_loader, *this, dialogs),
-      m_findNext(new FindNextMatchWindow(&window))
+    : QObject(&window), m_window(window), m_dialogs(dialogs), m_loader(window, [this] { m_search.stop(); }),
+      m_search(m_loader, *this, dialogs), m_findNext(new FindNextMatchWindow(&window))
 {
     connect(m_findNext, &FindNextMatchWindow::yes, this, [this] { m_search.searchCrossTables(true); });
 }

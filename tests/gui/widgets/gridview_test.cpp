@@ -1,11 +1,11 @@
 #include "gui/widgets/grid/gridview.h"
 
 #include "gridstores.h"
+#include "gridviewfixture.h"
 #include "gui/widgets/grid/gridmodel.h"
 #include "platform/db/rowstore.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
@@ -24,34 +24,8 @@ namespace {
 
 using test::Cell;
 using test::makeStore;
+using test::GridViewTest;
 using test::numberedStore;
-
-class GridViewTest : public ::testing::Test {
-protected:
-    void show(int width = 420, int height = 300)
-    {
-        grid.resize(width, height);
-        grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-        QApplication::processEvents();
-    }
-    QTableView *view(const char *name) const { return grid.findChild<QTableView *>(QLatin1String(name)); }
-    QTableView *body() const { return view("gridBody"); }
-    QPoint cellCenter(QTableView *v, int gridRow, int gridCol) const
-    {
-        return {v->columnViewportPosition(gridCol - 1) + v->columnWidth(gridCol - 1) / 2,
-                v->rowViewportPosition(gridRow - 1) + v->rowHeight(gridRow - 1) / 2};
-    }
-    void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton,
-                   Qt::KeyboardModifiers modifiers = {})
-    {
-        QMouseEvent event(type, pos, target->mapToGlobal(pos), button,
-                          type == QEvent::MouseMove ? Qt::MouseButtons() : Qt::MouseButtons(button), modifiers);
-        QApplication::sendEvent(target, &event);
-    }
-
-    GridView grid;
-};
 
 TEST_F(GridViewTest, MovesAndSortsChangeWhatCoordinatesRead)
 {
@@ -387,6 +361,9 @@ TEST_F(GridViewTest, GridsFilledByHand)
     grid.setRows(2);
     EXPECT_EQ(grid.rows(), 2);
     EXPECT_EQ(grid.textMatrix(1, 1), u"x"_qs);
+    grid.addRow({"z"});  // after the dropped rows, however they were stored
+    EXPECT_EQ(grid.rows(), 3);
+    EXPECT_EQ(grid.textMatrix(2, 1), u"z"_qs);
     grid.setRows(1);
     EXPECT_EQ(grid.rows(), 1);
     EXPECT_EQ(grid.cols(), 4);
@@ -469,38 +446,6 @@ TEST_F(GridViewTest, AutoSizeFitsTexts)
     grid.autoSize();
     EXPECT_GT(grid.colWidth(2), grid.colWidth(1));
     EXPECT_GE(grid.colWidth(2), grid.fontMetrics().horizontalAdvance(u"a much longer text than the header"_qs));
-}
-
-// A guard against work that grows faster than the rows, not a benchmark.
-TEST_F(GridViewTest, MillionRowsBindScrollAndSortFast)
-{
-    constexpr int Rows = 1'000'000;
-    auto store = std::make_shared<db::RowStore>(QStringList{"Id", "Name", "Value"});
-    for (int r = 0; r < Rows; ++r) {
-        const QByteArray id = QByteArray::number(qint64(r) * 7919 % Rows);
-        const QByteArray name = "name" + QByteArray::number(r);
-        store->appendRow({QByteArrayView(id), QByteArrayView(name), std::nullopt});
-    }
-    show(600, 400);
-    QElapsedTimer timer;
-    timer.start();
-    grid.bind(store);
-    QApplication::processEvents();
-    grid.setRow(Rows);
-    QApplication::processEvents();
-    EXPECT_TRUE(grid.rowIsVisible(Rows));
-    grid.repaint();
-    RecordProperty("bindAndScrollMs", int(timer.elapsed()));
-    EXPECT_LT(timer.elapsed(), 2000);
-    EXPECT_EQ(grid.rows(), Rows + 1);
-
-    timer.restart();
-    grid.sort(1, Qt::DescendingOrder);
-    QApplication::processEvents();
-    RecordProperty("sortMs", int(timer.elapsed()));
-    EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_EQ(grid.textMatrix(1, 1), QString::number(Rows - 1));
-    EXPECT_EQ(grid.textMatrix(Rows, 1), u"0"_qs);
 }
 
 }  // namespace

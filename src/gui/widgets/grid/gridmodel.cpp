@@ -1,17 +1,24 @@
 #include "gui/widgets/grid/gridmodel.h"
 
 #include "platform/db/rowstore.h"
-#include "platform/grid/cellorder.h"
 
 #include <QColor>
 #include <QFont>
 #include <algorithm>
-#include <deque>
 #include <numeric>
 
 namespace tw {
 
-GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_showMore.setSingleShot(true);
+    m_showMore.setInterval(0);
+    connect(&m_showMore, &QTimer::timeout, this, [this] {
+        fetchMore({});
+        if (canFetchMore({}))
+            m_showMore.start();
+    });
+}
 
 GridModel::~GridModel() = default;
 
@@ -21,13 +28,18 @@ void GridModel::bind(std::shared_ptr<const db::RowStore> rows)
     m_bound = std::move(rows);
     m_own.reset();
     m_headers = m_bound ? m_bound->columnNames() : QStringList();
-    m_rowOrder.resize(m_bound ? std::size_t(m_bound->rowCount()) : 0);
-    std::iota(m_rowOrder.begin(), m_rowOrder.end(), 0);
+    std::vector<int>().swap(m_rowOrder);
+    m_rows = m_bound ? int(m_bound->rowCount()) : 0;
     m_colOrder.resize(std::size_t(m_headers.size()));
     std::iota(m_colOrder.begin(), m_colOrder.end(), 0);
     m_edits.clear();
     m_marks.clear();
+    m_shownRows = std::min(dataRowCount(), RowStep);
     endResetModel();
+    if (canFetchMore({}))
+        m_showMore.start();
+    else
+        m_showMore.stop();
 }
 
 void GridModel::clear()
@@ -37,7 +49,7 @@ void GridModel::clear()
 
 bool GridModel::valid(int row, int column) const
 {
-    return row >= 0 && row < rowCount() && column >= 0 && column < columnCount();
+    return row >= 0 && row < dataRowCount() && column >= 0 && column < columnCount();
 }
 
 std::optional<QByteArrayView> GridModel::stored(int storedRow, int storedColumn) const
@@ -114,8 +126,7 @@ void GridModel::setCellText(int row, int column, const QString &text)
     if (!valid(row, column))
         return;
     m_edits.insert(key(storedRow(row), storedColumn(column)), text);
-    const QModelIndex i = index(row, column);
-    Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    cellChanged(row, column, {Qt::DisplayRole, Qt::EditRole});
 }
 
 QString GridModel::headerText(int column) const
@@ -162,7 +173,7 @@ void GridModel::setHeaders(const QStringList &headers)
 
 QString GridModel::rowHeaderText(int row) const
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= dataRowCount())
         return {};
     const QString *text = edited(storedRow(row), -1);
     return text ? *text : QString();
@@ -170,10 +181,11 @@ QString GridModel::rowHeaderText(int row) const
 
 void GridModel::setRowHeaderText(int row, const QString &text)
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= dataRowCount())
         return;
     m_edits.insert(key(storedRow(row), -1), text);
-    Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+    if (row < m_shownRows)
+        Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
 void GridModel::ensureOwnColumns(int columns)
@@ -201,6 +213,23 @@ int GridModel::appendOwnRow(const std::vector<std::optional<QByteArrayView>> &ce
     return boundRows + int(m_own->rowCount()) - 1;
 }
 
+void GridModel::placeRow(int storedRow)
+{
+    if (!m_rowOrder.empty() || storedRow != m_rows) {
+        spellOutRowOrder();
+        m_rowOrder.push_back(storedRow);
+    }
+    ++m_rows;
+}
+
+void GridModel::spellOutRowOrder()
+{
+    if (m_rowOrder.empty() && m_rows > 0) {
+        m_rowOrder.resize(std::size_t(m_rows));
+        std::iota(m_rowOrder.begin(), m_rowOrder.end(), 0);
+    }
+}
+
 void GridModel::dropDataOverlays()
 {
     for (auto it = m_edits.begin(); it != m_edits.end();)
@@ -212,21 +241,28 @@ void GridModel::dropDataOverlays()
 void GridModel::setRowCount(int rows)
 {
     rows = std::max(rows, 0);
-    const int current = rowCount();
+    const int current = dataRowCount();
     if (rows == current)
         return;
     if (rows == 0) {
         beginResetModel();
         m_bound.reset();
         m_own.reset();
-        m_rowOrder.clear();
+        std::vector<int>().swap(m_rowOrder);
+        m_rows = 0;
+        m_shownRows = 0;
+        m_showMore.stop();
         dropDataOverlays();
         endResetModel();
         return;
     }
+    showRows(current);
     if (rows < current) {
         beginRemoveRows({}, rows, current - 1);
-        m_rowOrder.resize(std::size_t(rows));
+        if (!m_rowOrder.empty())
+            m_rowOrder.resize(std::size_t(rows));
+        m_rows = rows;
+        m_shownRows = rows;
         endRemoveRows();
         return;
     }
@@ -234,7 +270,8 @@ void GridModel::setRowCount(int rows)
     // Rows added this way hold empty text, not NULL.
     const std::vector<std::optional<QByteArrayView>> empty(std::size_t(columnCount()), QByteArrayView(""));
     for (int r = current; r < rows; ++r)
-        m_rowOrder.push_back(appendOwnRow(empty));
+        placeRow(appendOwnRow(empty));
+    m_shownRows = rows;
     endInsertRows();
 }
 
@@ -255,15 +292,17 @@ void GridModel::appendRow(const QStringList &cells)
         utf8.push_back(cells.at(c).toUtf8());
         byStored[std::size_t(storedColumn(c))] = QByteArrayView(utf8.back());
     }
-    const int row = rowCount();
+    const int row = dataRowCount();
+    showRows(row);
     beginInsertRows({}, row, row);
-    m_rowOrder.push_back(appendOwnRow(byStored));
+    placeRow(appendOwnRow(byStored));
+    m_shownRows = row + 1;
     endInsertRows();
 }
 
 void GridModel::setBold(int row, int column, bool bold)
 {
-    if (row < -1 || row >= rowCount() || column < 0 || column >= columnCount())
+    if (row < -1 || row >= dataRowCount() || column < 0 || column >= columnCount())
         return;
     const quint64 k = key(row < 0 ? -1 : storedRow(row), storedColumn(column));
     Mark mark = m_marks.value(k);
@@ -275,14 +314,13 @@ void GridModel::setBold(int row, int column, bool bold)
     if (row < 0) {
         Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
     } else {
-        const QModelIndex i = index(row, column);
-        Q_EMIT dataChanged(i, i, {Qt::FontRole});
+        cellChanged(row, column, {Qt::FontRole});
     }
 }
 
 bool GridModel::bold(int row, int column) const
 {
-    if (row < -1 || row >= rowCount() || column < 0 || column >= columnCount())
+    if (row < -1 || row >= dataRowCount() || column < 0 || column >= columnCount())
         return false;
     return m_marks.value(key(row < 0 ? -1 : storedRow(row), storedColumn(column))).bold;
 }
@@ -298,8 +336,7 @@ void GridModel::setFill(int row, int column, int percent)
         m_marks.remove(k);
     else
         m_marks.insert(k, mark);
-    const QModelIndex i = index(row, column);
-    Q_EMIT dataChanged(i, i, {FillRole});
+    cellChanged(row, column, {FillRole});
 }
 
 int GridModel::fill(int row, int column) const
@@ -309,105 +346,41 @@ int GridModel::fill(int row, int column) const
     return m_marks.value(key(storedRow(row), storedColumn(column))).fill;
 }
 
-namespace {
-
-void moveItem(std::vector<int> &order, int from, int to)
-{
-    const int item = order[std::size_t(from)];
-    order.erase(order.begin() + from);
-    order.insert(order.begin() + to, item);
-}
-
-}  // namespace
-
-void GridModel::setColumnOrder(std::vector<int> storedColumns)
-{
-    if (storedColumns.size() != m_colOrder.size())
-        return;
-    beginResetModel();
-    m_colOrder = std::move(storedColumns);
-    endResetModel();
-}
-
-void GridModel::moveColumn(int from, int to)
-{
-    if (from == to || from < 0 || to < 0 || from >= columnCount() || to >= columnCount())
-        return;
-    // A reset, not a move: the views' headers would otherwise carry their own
-    // idea of the new order; the grid puts widths and the current cell back.
-    beginResetModel();
-    moveItem(m_colOrder, from, to);
-    endResetModel();
-}
-
-void GridModel::moveRow(int from, int to)
-{
-    if (from == to || from < 0 || to < 0 || from >= rowCount() || to >= rowCount())
-        return;
-    beginResetModel();
-    moveItem(m_rowOrder, from, to);
-    endResetModel();
-}
-
-void GridModel::sortByColumn(int column, Qt::SortOrder order)
-{
-    if (column < 0 || column >= columnCount())
-        return;
-    const int sc = storedColumn(column);
-    struct Item {
-        CellOrderKey key;
-        int row;
-    };
-    std::vector<Item> items(m_rowOrder.size());
-    std::deque<QByteArray> editedBytes;  // keeps hand-written cells alive for their keys
-    for (std::size_t i = 0; i < m_rowOrder.size(); ++i) {
-        const int sr = m_rowOrder[i];
-        QByteArrayView bytes;
-        if (const QString *text = edited(sr, sc)) {
-            editedBytes.push_back(text->toUtf8());
-            bytes = editedBytes.back();
-        } else if (const auto cell = stored(sr, sc)) {
-            bytes = *cell;
-        }
-        items[i] = {cellOrderKey(bytes), sr};
-    }
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(items.begin(), items.end(),
-                         [](const Item &a, const Item &b) { return compareCells(a.key, b.key) < 0; });
-    else
-        std::stable_sort(items.begin(), items.end(),
-                         [](const Item &a, const Item &b) { return compareCells(b.key, a.key) < 0; });
-    beginResetModel();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        m_rowOrder[i] = items[i].row;
-    endResetModel();
-}
-
-int GridModel::storedRowOf(int row) const
-{
-    return row >= 0 && row < rowCount() ? storedRow(row) : -1;
-}
-
-int GridModel::storedColumnOf(int column) const
-{
-    return column >= 0 && column < columnCount() ? storedColumn(column) : -1;
-}
-
-int GridModel::rowOfStored(int storedRow) const
-{
-    const auto it = std::find(m_rowOrder.begin(), m_rowOrder.end(), storedRow);
-    return it == m_rowOrder.end() ? -1 : int(it - m_rowOrder.begin());
-}
-
-int GridModel::columnOfStored(int storedColumn) const
-{
-    const auto it = std::find(m_colOrder.begin(), m_colOrder.end(), storedColumn);
-    return it == m_colOrder.end() ? -1 : int(it - m_colOrder.begin());
-}
-
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rowOrder.size());
+    return parent.isValid() ? 0 : m_shownRows;
+}
+
+void GridModel::showRows(int rows)
+{
+    rows = std::min(rows, dataRowCount());
+    if (rows <= m_shownRows)
+        return;
+    beginInsertRows({}, m_shownRows, rows - 1);
+    m_shownRows = rows;
+    endInsertRows();
+    if (!canFetchMore({}))
+        m_showMore.stop();
+}
+
+bool GridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_shownRows < dataRowCount();
+}
+
+void GridModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        showRows(m_shownRows + RowStep);
+}
+
+void GridModel::cellChanged(int row, int column, const QList<int> &roles)
+{
+    // Rows the views do not know yet are drawn from the data when they arrive.
+    if (row < m_shownRows) {
+        const QModelIndex i = index(row, column);
+        Q_EMIT dataChanged(i, i, roles);
+    }
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const

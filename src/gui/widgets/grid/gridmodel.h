@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +24,12 @@ class RowStore;
 // Cells written by hand, bold and fill marks are small overlays keyed by the
 // stored position, so they follow their cell through moves and sorts. Rows
 // added by hand go to a private store of the same compact kind.
+//
+// Every reader here sees all the rows at once, but the views learn of a big
+// result a step at a time (fetchMore): each view's row header keeps a record
+// per row, and building a million of them at once would hold the window's
+// thread for a tenth of a second. The steps follow on later turns of the
+// event loop, or at once when a caller needs a far row.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -37,6 +44,10 @@ public:
     void clear();
 
     const db::RowStore *rows() const { return m_bound.get(); }
+    // The rows the grid holds; rowCount() is how many of them the views know.
+    int dataRowCount() const { return m_rows; }
+    // Lets the views know the first `rows` rows now, not a step at a time.
+    void showRows(int rows);
 
     // The cell's text as copy, search and export read it: NULL is empty.
     QString cellText(int row, int column) const;
@@ -86,6 +97,8 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
@@ -96,6 +109,8 @@ Q_SIGNALS:
     void cellEdited(int row, int column);
 
 private:
+    static constexpr int RowStep = 65536;  // rows the views learn of at a time
+
     struct Mark {
         bool bold = false;
         int fill = 0;
@@ -105,21 +120,29 @@ private:
         return (quint64(quint32(storedRow)) << 32) | quint32(storedColumn);
     }
     bool valid(int row, int column) const;
-    int storedRow(int row) const { return m_rowOrder[std::size_t(row)]; }
+    int storedRow(int row) const { return m_rowOrder.empty() ? row : m_rowOrder[std::size_t(row)]; }
     int storedColumn(int column) const { return m_colOrder[std::size_t(column)]; }
     std::optional<QByteArrayView> stored(int storedRow, int storedColumn) const;
     const QString *edited(int storedRow, int storedColumn) const;
     void ensureOwnColumns(int columns);
     int appendOwnRow(const std::vector<std::optional<QByteArrayView>> &cells);
     void dropDataOverlays();
+    void placeRow(int storedRow);  // appends a row shown after the others
+    void spellOutRowOrder();
+    void cellChanged(int row, int column, const QList<int> &roles);
 
     std::shared_ptr<const db::RowStore> m_bound;
     std::unique_ptr<db::RowStore> m_own;  // rows added by hand, after the bound ones
     QStringList m_headers;                // by stored column
-    std::vector<int> m_rowOrder;          // shown row -> stored row
+    // Shown row -> stored row; empty while they are the same, which spares a
+    // fresh result four bytes a row until the first move or sort.
+    std::vector<int> m_rowOrder;
+    int m_rows = 0;
     std::vector<int> m_colOrder;          // shown column -> stored column
     QHash<quint64, QString> m_edits;      // stored column -1: the row header
     QHash<quint64, Mark> m_marks;         // stored row -1: the header row
+    int m_shownRows = 0;  // rows the views know of
+    QTimer m_showMore;    // lets the views know the next step
     bool m_editable = false;
 };
 

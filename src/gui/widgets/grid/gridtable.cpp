@@ -3,8 +3,10 @@
 #include "gui/widgets/grid/gridheader.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace tw {
 
@@ -30,6 +32,34 @@ void GridTable::scrollTo(const QModelIndex &index, ScrollHint hint)
         scrollHook(index);
     else
         QTableView::scrollTo(index, hint);
+}
+
+// The model lets the views know a big result a step at a time; keys that go
+// to the end or a page on, and Select All, mean all of it.
+void GridTable::selectAll()
+{
+    fetchAll();
+    QTableView::selectAll();
+}
+
+QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (!model()) {
+        // A frozen pane with nothing frozen holds no model.
+    } else if (action == MoveEnd) {
+        fetchAll();
+    } else if (action == MovePageDown || action == MoveDown) {
+        const int page = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+        while (model()->canFetchMore({}) && currentIndex().row() + page >= model()->rowCount())
+            model()->fetchMore({});
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void GridTable::fetchAll()
+{
+    while (model() && model()->canFetchMore({}))
+        model()->fetchMore({});
 }
 
 bool GridTable::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

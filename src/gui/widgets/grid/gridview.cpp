@@ -81,7 +81,7 @@ void GridView::setHeaders(const QStringList &headers)
 
 int GridView::rows() const
 {
-    return d->model->rowCount() + 1;
+    return d->dataRows() + 1;
 }
 
 int GridView::cols() const
@@ -140,7 +140,7 @@ bool GridView::rowIsVisible(int row) const
         return true;
     // A row counts when any part of it shows in the viewport.
     const QHeaderView *header = d->body->verticalHeader();
-    if (header->isSectionHidden(row - 1))
+    if (row > d->model->rowCount() || header->isSectionHidden(row - 1))
         return false;
     const int pos = header->sectionViewportPosition(row - 1);
     return pos < d->body->viewport()->height() && pos + header->sectionSize(row - 1) > 0;
@@ -221,6 +221,9 @@ void GridView::setTopRow(int row)
 {
     if (row <= d->frozenRowsShown() || row >= rows())
         return;
+    // The rows of a page below it, so it can be the top one.
+    d->model->showRows(d->rowAtOffset(d->body->verticalHeader()->defaultSectionSize() * (row - 1) +
+                                      d->body->viewport()->height()));
     d->body->relayout();
     d->body->verticalScrollBar()->setValue(d->body->verticalHeader()->sectionPosition(row - 1));
 }
@@ -257,6 +260,7 @@ int GridView::mouseCol() const
 void GridView::setFrozenRows(int count)
 {
     d->frozenRows = std::max(count, 0);
+    d->model->showRows(d->frozenRows);
     d->applyLayout();
 }
 

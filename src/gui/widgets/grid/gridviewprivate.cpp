@@ -65,14 +65,10 @@ void GridView::Private::setUp()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(body);
 
-    for (GridTable *view : views())
-        view->setModel(model);
+    body->setModel(model);
     for (GridTable *view : views())
         setUpView(view);
     for (GridTable *pane : {left, top, corner}) {
-        QItemSelectionModel *own = pane->selectionModel();
-        pane->setSelectionModel(body->selectionModel());
-        delete own;
         pane->setFrameShape(QFrame::NoFrame);
         pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -172,7 +168,12 @@ void GridView::Private::applyLayout()
     const int kc = frozenColsShown();
     const int kr = frozenRowsShown();
     columns.resize(std::size_t(cols));
+    attachPane(left, kc > 0);
+    attachPane(top, kr > 0);
+    attachPane(corner, kc > 0 && kr > 0);
     for (GridTable *view : views()) {
+        if (view->model() != model)
+            continue;
         GridHeader *header = view->columnHeader();
         const bool frozenPart = view == left || view == corner;
         for (int c = 0; c < cols; ++c) {
@@ -190,7 +191,7 @@ void GridView::Private::applyLayout()
             GridHeader *rows = view->rowHeader();
             for (int r = 0; r < std::max(kr, hiddenRowsApplied); ++r) {
                 const bool hide = r < kr;
-                if (r < dataRows() && rows->isSectionHidden(r) != hide)
+                if (r < model->rowCount() && rows->isSectionHidden(r) != hide)
                     rows->setSectionHidden(r, hide);
             }
         }
@@ -199,6 +200,24 @@ void GridView::Private::applyLayout()
     applying = false;
     showIndicator();
     body->relayout();
+}
+
+// A pane with nothing frozen to show keeps no model: every view's row header
+// holds a record per row, which a million rows make dear. An attached pane
+// shares the body's selection.
+void GridView::Private::attachPane(GridTable *pane, bool attached)
+{
+    if ((pane->model() == model) == attached)
+        return;
+    QItemSelectionModel *before = pane->selectionModel();
+    pane->setModel(attached ? model : nullptr);
+    if (attached) {
+        QItemSelectionModel *own = pane->selectionModel();
+        pane->setSelectionModel(body->selectionModel());
+        delete own;
+    }
+    if (before != body->selectionModel())
+        delete before;
 }
 
 void GridView::Private::layoutPanes()
@@ -286,11 +305,13 @@ void GridView::Private::reorder(const std::function<void()> &change)
     const int v = body->verticalScrollBar()->value();
     const int h = body->horizontalScrollBar()->value();
     change();
+    const int newRow = storedRow >= 0 ? model->rowOfStored(storedRow) : -1;
+    model->showRows(std::max(newRow + 1, rowAtOffset(v + body->viewport()->height())));
     applyLayout();
-    if (storedRow >= 0) {
+    if (newRow >= 0) {
         // The user did not pick another cell, so no row change is raised.
         quiet = true;
-        selection->setCurrentIndex(model->index(model->rowOfStored(storedRow), model->columnOfStored(storedCol)),
+        selection->setCurrentIndex(model->index(newRow, model->columnOfStored(storedCol)),
                                    QItemSelectionModel::ClearAndSelect);
         quiet = false;
     }
@@ -349,8 +370,14 @@ void GridView::Private::showIndicator()
     }
 }
 
+int GridView::Private::rowAtOffset(int pixels) const
+{
+    return pixels / std::max(1, body->verticalHeader()->defaultSectionSize()) + 1;
+}
+
 void GridView::Private::scrollInto(int row, int col)
 {
+    model->showRows(row);
     body->relayout();
     if (row > frozenRowsShown() && row <= dataRows()) {
         QHeaderView *rows = body->verticalHeader();

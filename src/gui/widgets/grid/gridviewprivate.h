@@ -72,10 +72,13 @@ public:
     bool quiet = false;
 
     std::array<GridTable *, 4> views() const { return {body, left, top, corner}; }
-    int dataRows() const { return model->rowCount(); }
+    int dataRows() const { return model->dataRowCount(); }
     int dataCols() const { return model->columnCount(); }
     int frozenRowsShown() const { return std::min(frozenRows, dataRows()); }
     int frozenColsShown() const { return std::min(frozenCols, dataCols()); }
+    // The grid row at a scroll offset in pixels, counting every row as the
+    // default height (rows are never sized one by one).
+    int rowAtOffset(int pixels) const;
     int columnWidth(int c) const
     {
         const int w = columns[std::size_t(c)].width;
@@ -85,6 +88,7 @@ public:
     void setUp();
     void setUpView(GridTable *view);
     void applyLayout();
+    void attachPane(GridTable *pane, bool attached);
     void layoutPanes();
     void stretchLastColumn();
     void reorder(const std::function<void()> &change);

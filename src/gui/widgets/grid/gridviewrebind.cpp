@@ -64,8 +64,6 @@ void GridView::rebindKeepingView(std::shared_ptr<const db::RowStore> store, cons
         d->sortOrder = sortOrder;
         d->model->sortByColumn(d->model->columnOfStored(sortStored), sortOrder);
     }
-    d->applyLayout();
-
     int newRow = 0;
     if (keyCol >= 0 && oldRow >= 1) {
         const int key = d->model->columnOfStored(int(fresh.indexOf(keyColumn)));
@@ -78,6 +76,10 @@ void GridView::rebindKeepingView(std::shared_ptr<const db::RowStore> store, cons
     int newCol = 1;
     if (const int stored = int(fresh.indexOf(currentHeader)); !currentHeader.isEmpty() && stored >= 0)
         newCol = d->model->columnOfStored(stored) + 1;
+    // The views learn of the rows down to where the user had scrolled, so
+    // the position holds.
+    d->model->showRows(std::max(newRow, d->rowAtOffset(v + d->body->viewport()->height())));
+    d->applyLayout();
     d->quiet = true;
     if (newRow >= 1 && newCol < cols())
         d->body->selectionModel()->setCurrentIndex(d->model->index(newRow - 1, newCol - 1),
