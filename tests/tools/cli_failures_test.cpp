@@ -1,6 +1,7 @@
 // tramwick-cli on databases that fail it: a sample copy with damaged pages,
 // a database file of no bytes, a server that cannot be reached.
 #include "clitarget.h"
+#include "platform/sqlite/sqliteconnection.h"
 #include "support/damagedsample.h"
 #include "support/printers.h"
 
@@ -98,6 +99,25 @@ TEST_F(CliOnBrokenSample, ATableListThatCannotBeOpenedIsAFailure)
         EXPECT_FALSE(r.err.contains("3021")) << r.err.constData();  // no "no current record" after it
     }
     EXPECT_EQ(QFile(file()).size(), 0);
+}
+
+// A view a site added, whose name leads to no table: its rows are read and
+// exported as they are, and the key that could not be found is named.
+TEST_F(CliOnBrokenSample, AViewWithoutItsTableIsReadAndTheMissingKeyNamed)
+{
+    {
+        db::SqliteConnection connection(file(), u"add a view"_qs);
+        connection.execute(u"create view vw_SiteCallSummary as select 'Main office' as Site, 12 as Calls"_qs);
+    }
+    const QString target = dir.filePath(u"summary.csv"_qs);
+    const test::CliRun r = run(dir.path(), {u"--views"_qs, u"export"_qs, u"vw_SiteCallSummary"_qs, target});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.err).trimmed(),
+              u"tramwick-cli: the unique ID column of vw_SiteCallSummary could not be read: "
+              u"(error):-2147217900 (There is no table named SiteCallSummary.)"_qs);
+    QFile csv(target);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().contains("Main office")) << target.toStdString();
 }
 
 }  // namespace

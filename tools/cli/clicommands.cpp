@@ -25,13 +25,6 @@ namespace tw::cli {
 
 namespace {
 
-QString errorText(const Error &error)
-{
-    //: %1 is the error's number, %2 its description.
-    return QCoreApplication::translate("tw::cli::CliCommands", "(error):%1 (%2)")
-        .arg(QString::number(error.number()), error.description());
-}
-
 // The listed spelling of a typed table name, or a message and nullopt.
 std::optional<QString> requireListed(CliSession &session, const QString &typed)
 {

@@ -1,6 +1,7 @@
 #include "clisession.h"
 
 #include "cliarguments.h"
+#include "stderrdialogs.h"
 #include "platform/ui/dialogs.h"
 #include "platform/usertext.h"
 #include "session/commandline.h"
@@ -63,7 +64,17 @@ std::optional<QString> CliSession::listedName(const QString &typed) const
 
 TableLoad CliSession::loadTable(const QString &listedName)
 {
-    return m_server.tableBrowser().loadTable(listedName, LockOptions{});
+    TableLoad load = m_server.tableBrowser().loadTable(listedName, LockOptions{});
+    // A step that failed while the rows were read is told here. When the
+    // rows were lost, the command that needed them says why, and the other
+    // steps' failures only follow from the same cause.
+    if (!load.error)
+        for (const TableLoad::StepError &step : load.stepErrors)
+            //: %1 is the part of the table ("the unique ID column"), %2 the table's name, %3 why.
+            m_dialogs.warning(QCoreApplication::translate("tw::cli::CliSession", "%1 of %2 could not be read: %3")
+                                  .arg(loadStepName(step.step), listedName, errorText(step.error)),
+                              QString());
+    return load;
 }
 
 }  // namespace tw::cli

@@ -6,6 +6,13 @@
 
 namespace tw::cli {
 
+QString errorText(const Error &error)
+{
+    //: %1 is the error's number, %2 its description.
+    return QCoreApplication::translate("tw::cli::CliCommands", "(error):%1 (%2)")
+        .arg(QString::number(error.number()), error.description());
+}
+
 void printError(const QString &text)
 {
     const QByteArray line = "tramwick-cli: " + QString(text).replace(u"\r\n"_qs, u"\n"_qs).toUtf8() + '\n';

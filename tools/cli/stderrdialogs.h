@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/error.h"
 #include "platform/ui/dialogs.h"
 
 namespace tw::cli {
@@ -17,6 +18,9 @@ public:
     std::optional<QString> chooseSaveFile(const FileRequest &request) override;
     std::optional<QString> chooseOpenFile(const FileRequest &request) override;
 };
+
+// An error as the tool tells it: "(error):NUMBER (DESCRIPTION)".
+QString errorText(const Error &error);
 
 // Writes "tramwick-cli: TEXT" to standard error, CR LF written as LF.
 void printError(const QString &text);
