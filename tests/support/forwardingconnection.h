@@ -22,6 +22,10 @@ public:
     {
         return m_inner->execute(sql, params);
     }
+    db::BatchResult executeBatch(const QString &sql, const db::RecordSet::Progress &progress) override
+    {
+        return m_inner->executeBatch(sql, progress);
+    }
     QStringList primaryKeyColumns(const QString &table) override { return m_inner->primaryKeyColumns(table); }
     std::vector<db::ProcedureParameter> procedureParameters(const QString &procedure) override
     {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/db/cursor.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dbkind.h"
+#include "platform/db/recordset.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +40,14 @@ struct CommandResult {
     qint64 recordsAffected = -1;
 };
 
+// The first result of a text that may hold several statements: a row set
+// read whole (rows is set), or else the records the first statement changed
+// as the server counts them.
+struct BatchResult {
+    std::shared_ptr<RowStore> rows;
+    qint64 recordsAffected = -1;
+};
+
 // One open session with a database. All failures throw DbError.
 // Values always travel as bound parameters: a null QVariant binds NULL.
 class Connection {
@@ -51,6 +61,26 @@ public:
 
     virtual std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) = 0;
     virtual CommandResult execute(const QString &sql, const QVariantList &params = {}) = 0;
+
+    // Runs a text as typed, which may hold several statements, and returns
+    // its first result only. The statements after the first one run too,
+    // once the first result has been read, their results passed over; a
+    // failure of any of them throws. `progress` is RecordSet's: returning
+    // false stops the read, which then throws errc::Cancelled. This default
+    // knows one statement only.
+    virtual BatchResult executeBatch(const QString &sql, const RecordSet::Progress &progress = {})
+    {
+        CommandResult first = execute(sql);
+        BatchResult result;
+        result.recordsAffected = first.recordsAffected;
+        if (first.rows) {
+            bool cancelled = false;
+            result.rows = readAll(*first.rows, progress, &cancelled);
+            if (cancelled)
+                throw cancelledError();
+        }
+        return result;
+    }
 
     // The primary-key columns of a base table, in the table's column order.
     virtual QStringList primaryKeyColumns(const QString &table) = 0;

@@ -62,7 +62,7 @@ QueryRunner::~QueryRunner()
     m_canceller.join();
 }
 
-quint64 QueryRunner::run(const QString &connectionString, Job job, Done done)
+quint64 QueryRunner::run(const QString &connectionString, Job job, Done done, Connect connect)
 {
     const quint64 ticket = ++m_nextTicket;
     const bool wasBusy = m_current != 0;
@@ -72,7 +72,7 @@ quint64 QueryRunner::run(const QString &connectionString, Job job, Done done)
     }
     m_current = ticket;
     m_currentCancelled = std::make_shared<std::atomic_bool>(false);
-    Task task{ticket, connectionString, std::move(job), std::move(done), m_currentCancelled};
+    Task task{ticket, connectionString, std::move(job), std::move(done), m_currentCancelled, connect};
     if (!wasBusy)
         Q_EMIT busyChanged(true);
 
@@ -224,17 +224,48 @@ void QueryRunner::finish(quint64 ticket, std::optional<Error> error, bool cancel
 
 void QueryRunner::runInline(Task task)
 {
+    const bool fresh = task.connect == Connect::Fresh;
     std::shared_ptr<Connection> connection;
     std::optional<Error> openFailure;
     try {
-        connection = m_client.connect(task.connectionString);
+        connection = fresh ? m_client.openDedicated(task.connectionString) : m_client.connect(task.connectionString);
     } catch (const Error &e) {
         openFailure = e;
     }
     const Result result = execute(task, connection.get(), openFailure);
-    if (result.reopenConnection)
+    if (result.reopenConnection && !fresh)
         m_client.discard(task.connectionString);
+    connection.reset();  // a fresh one closes before `done` learns the outcome
     finish(task.ticket, result.error, result.cancelled, task.done);
+}
+
+QueryRunner::Result QueryRunner::runOnWorker(Task &task)
+{
+    const bool fresh = task.connect == Connect::Fresh;
+    std::shared_ptr<Connection> connection;
+    std::optional<Error> openFailure;
+    if (!*task.cancelled && (fresh || !m_own || m_ownString != task.connectionString)) {
+        if (!fresh)
+            m_own.reset();
+        try {
+            connection = m_client.openDedicated(task.connectionString);
+            if (!fresh) {
+                m_own = connection;
+                m_ownString = task.connectionString;
+            }
+        } catch (const Error &e) {
+            openFailure = e;
+        }
+    } else if (!fresh && m_own && m_ownString == task.connectionString) {
+        connection = m_own;
+    }
+    setCancelTarget(task.ticket, connection);
+    const Result result = execute(task, connection.get(), openFailure);
+    setCancelTarget(0, nullptr);
+    if (result.reopenConnection && !fresh)
+        m_own.reset();
+    // A fresh connection closes here, on the worker, out of the canceller's reach.
+    return result;
 }
 
 void QueryRunner::workerLoop()
@@ -252,22 +283,7 @@ void QueryRunner::workerLoop()
         }
         m_cancellerWake.notify_one();
 
-        std::optional<Error> openFailure;
-        if (!*task.cancelled && (!m_own || m_ownString != task.connectionString)) {
-            m_own.reset();
-            try {
-                m_own = m_client.openDedicated(task.connectionString);
-                m_ownString = task.connectionString;
-            } catch (const Error &e) {
-                openFailure = e;
-            }
-        }
-        const bool usable = m_own && m_ownString == task.connectionString;
-        setCancelTarget(task.ticket, usable ? m_own : nullptr);
-        const Result result = execute(task, usable ? m_own.get() : nullptr, openFailure);
-        setCancelTarget(0, nullptr);
-        if (result.reopenConnection)
-            m_own.reset();
+        const Result result = runOnWorker(task);
 
         const quint64 ticket = task.ticket;
         Done done = std::move(task.done);

@@ -39,9 +39,13 @@ struct QueryOutcome {
 // cancelled on the server and whose `done` never runs. cancel() stops the
 // running job; its `done` runs with cancelled = true.
 //
+// A job may ask for a connection of its own instead (Connect::Fresh): opened
+// for it alone and closed once it ends, so that nothing it leaves behind on
+// its session (a temporary table, a changed database) reaches the next job.
+//
 // In inline mode the same job runs on the calling thread with the client's
-// pooled connection, and `done` runs before run() returns: for the
-// command-line tool, and for tests that want one thread.
+// pooled connection (or a fresh one), and `done` runs before run() returns:
+// for the command-line tool, and for tests that want one thread.
 //
 // Everything but the job belongs to the runner's thread: run(), read() and
 // cancel() are called there (inline, also from the job's own callbacks), and
@@ -62,6 +66,9 @@ public:
     using ReadDone = std::function<void(QueryOutcome outcome)>;
 
     enum class Mode { Worker, Inline };
+    // The connection a job runs on: the runner's own (inline: the client's
+    // pooled one), or one opened for the job and closed after it.
+    enum class Connect { Kept, Fresh };
 
     explicit QueryRunner(DbClient &client, Mode mode = Mode::Worker, QObject *parent = nullptr);
     ~QueryRunner() override;
@@ -69,7 +76,7 @@ public:
     Mode mode() const { return m_mode; }
 
     // Starts a job and returns its ticket, the one progress() names.
-    quint64 run(const QString &connectionString, Job job, Done done);
+    quint64 run(const QString &connectionString, Job job, Done done, Connect connect = Connect::Kept);
 
     // Reads a statement's whole result.
     quint64 read(const QString &connectionString, const QString &sql, const QVariantList &params,
@@ -97,6 +104,7 @@ private:
         Job job;
         Done done;
         std::shared_ptr<std::atomic_bool> cancelled;
+        Connect connect = Connect::Kept;
     };
     struct Result {
         std::optional<Error> error;
@@ -109,6 +117,7 @@ private:
     void finish(quint64 ticket, std::optional<Error> error, bool cancelled, const Done &done);
     void runInline(Task task);
     void workerLoop();
+    Result runOnWorker(Task &task);
     void cancelLoop();
     void setCancelTarget(quint64 ticket, std::shared_ptr<Connection> connection);
     void requestServerCancel();

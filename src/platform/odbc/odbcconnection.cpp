@@ -38,6 +38,32 @@ SQLSMALLINT resultColumns(const OdbcHandle &statement)
     return count;
 }
 
+// The records an executed statement without a row set changed.
+qint64 recordsAffected(const OdbcHandle &statement, SQLRETURN executed)
+{
+    if (executed == SQL_NO_DATA)  // e.g. an UPDATE that matched nothing
+        return 0;
+    SQLLEN count = -1;
+    statement.check(SQLRowCount(statement.get(), &count), "SQLRowCount");
+    return count;
+}
+
+// MariaDB's driver sends a text of several statements to the server only
+// with its MULTI_STATEMENTS flag (OPTION bit 26); without it the server
+// rejects the second statement as a syntax error. SQL Server takes batches
+// as they are.
+constexpr qulonglong MariaDbMultiStatements = 67108864;
+
+QString withBatchesAllowed(const QString &odbcConnectionString)
+{
+    ConnectionString parsed = ConnectionString::parse(odbcConnectionString);
+    // The driver reads the flags under either name.
+    const QString key = !parsed.contains(u"OPTION") && parsed.contains(u"OPTIONS") ? u"OPTIONS"_qs : u"OPTION"_qs;
+    const qulonglong flags = parsed.value(key).trimmed().toULongLong();
+    parsed.set(key, QString::number(flags | MariaDbMultiStatements));
+    return parsed.toString();
+}
+
 QStringList columnNames(const OdbcHandle &statement, SQLSMALLINT count)
 {
     QStringList names;
@@ -96,7 +122,8 @@ OdbcConnection::OdbcConnection(const QString &odbcConnectionString, DbKind kind)
     QString secret = parsed.value(u"PWD");
     if (secret.isEmpty())
         secret = parsed.value(u"Password");
-    m_session->connect(odbcConnectionString, secret);
+    m_session->connect(kind == DbKind::MariaDb ? withBatchesAllowed(odbcConnectionString) : odbcConnectionString,
+                       secret);
     m_session->setResultsHeldByClient(kind == DbKind::MariaDb);
 
     m_databaseName = parsed.value(u"Database");
@@ -176,13 +203,31 @@ CommandResult OdbcConnection::execute(const QString &sql, const QVariantList &pa
         result.rows = std::make_unique<OdbcCursor>(m_session, std::move(statement));
         return result;
     }
-    if (rc == SQL_NO_DATA) {  // e.g. an UPDATE that matched nothing
-        result.recordsAffected = 0;
-        return result;
+    result.recordsAffected = recordsAffected(*statement, rc);
+    return result;
+}
+
+BatchResult OdbcConnection::executeBatch(const QString &sql, const RecordSet::Progress &progress)
+{
+    auto statement = newStatement(*m_session);
+    const SQLRETURN rc = execDirect(*m_session, *statement, sql);
+    BatchResult result;
+    if (resultColumns(*statement) > 0) {
+        OdbcCursor cursor(m_session, std::move(statement), OdbcCursor::AtEnd::Keep);
+        bool cancelled = false;
+        result.rows = readAll(cursor, progress, &cancelled);
+        if (cancelled)
+            throw cancelledError();
+        statement = cursor.takeStatement();
+    } else {
+        result.recordsAffected = recordsAffected(*statement, rc);
     }
-    SQLLEN count = -1;
-    statement->check(SQLRowCount(statement->get(), &count), "SQLRowCount");
-    result.recordsAffected = count;
+    // The results of the statements after the first one are passed over but
+    // not dropped: dropping them would stop SQL Server's batch part-way, and
+    // a failure among them only shows here.
+    while (moreResults(*m_session, *statement) != SQL_NO_DATA)
+        if (progress && !progress(result.rows ? result.rows->rowCount() : 0))
+            throw cancelledError();
     return result;
 }
 

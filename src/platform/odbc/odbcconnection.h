@@ -25,6 +25,7 @@ public:
 
     std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) override;
     CommandResult execute(const QString &sql, const QVariantList &params = {}) override;
+    BatchResult executeBatch(const QString &sql, const RecordSet::Progress &progress = {}) override;
     QStringList primaryKeyColumns(const QString &table) override;
     std::vector<ProcedureParameter> procedureParameters(const QString &procedure) override;
     ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) override;

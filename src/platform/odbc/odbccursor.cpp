@@ -61,8 +61,8 @@ bool isBinary(SQLSMALLINT sqlType)
 
 }  // namespace
 
-OdbcCursor::OdbcCursor(std::shared_ptr<OdbcSession> session, std::unique_ptr<OdbcHandle> statement)
-    : m_session(std::move(session)), m_statement(std::move(statement))
+OdbcCursor::OdbcCursor(std::shared_ptr<OdbcSession> session, std::unique_ptr<OdbcHandle> statement, AtEnd atEnd)
+    : m_session(std::move(session)), m_statement(std::move(statement)), m_atEnd(atEnd)
 {
     describe();
     if (m_columns.empty())
@@ -234,7 +234,22 @@ void OdbcCursor::finish()
     m_rowsFetched = 0;
     // Releases the statement at once, so the connection is free for the next
     // one even while this cursor object lives on.
-    m_statement.reset();
+    if (m_atEnd == AtEnd::Free)
+        m_statement.reset();
+}
+
+std::unique_ptr<OdbcHandle> OdbcCursor::takeStatement()
+{
+    m_done = true;
+    m_rowsFetched = 0;
+    if (m_statement) {
+        // The next result must not write into buffers that die with the cursor.
+        SQLHSTMT stmt = m_statement->get();
+        SQLFreeStmt(stmt, SQL_UNBIND);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+    }
+    return std::move(m_statement);
 }
 
 bool OdbcCursor::isNull(int column) const

@@ -16,8 +16,13 @@ namespace tw::db {
 // binary columns as their bytes, which text() gives as "0x..." text.
 class OdbcCursor : public Cursor {
 public:
+    // What becomes of the statement once its result has been read: freed at
+    // once, or kept for the results that follow it (takeStatement()).
+    enum class AtEnd { Free, Keep };
+
     // Takes over a statement positioned on a result (which may have no columns).
-    OdbcCursor(std::shared_ptr<OdbcSession> session, std::unique_ptr<OdbcHandle> statement);
+    OdbcCursor(std::shared_ptr<OdbcSession> session, std::unique_ptr<OdbcHandle> statement,
+               AtEnd atEnd = AtEnd::Free);
     ~OdbcCursor() override;
 
     int columnCount() const override { return int(m_columns.size()); }
@@ -27,6 +32,11 @@ public:
     bool isNull(int column) const override;
     QByteArrayView text(int column) override;
     bool isBinaryColumn(int column) const override { return m_columns[std::size_t(column)].binary; }
+
+    // Hands the statement back, no longer bound to this cursor's buffers, so
+    // that SQLMoreResults can reach the next result; null with AtEnd::Free
+    // once the result has been read. The cursor reads no more rows.
+    std::unique_ptr<OdbcHandle> takeStatement();
 
     // Rows per fetch; 1 when a column has to be read with SQLGetData.
     SQLULEN rowsPerFetch() const { return m_rowsPerFetch; }
@@ -61,6 +71,7 @@ private:
     SQLULEN m_row = 0;  // within the block
     bool m_started = false;
     bool m_done = false;
+    AtEnd m_atEnd = AtEnd::Free;
 };
 
 }  // namespace tw::db

@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace tw::db {
@@ -65,6 +66,7 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &params)
 
 class Statement {
 public:
+    // The text's first statement, with its parameters bound.
     Statement(sqlite3 *db, const QString &sql, const QVariantList &params) : m_db(db)
     {
         const QByteArray text = sql.toUtf8();
@@ -73,13 +75,38 @@ public:
         if (rc != SQLITE_OK)
             fail(db, rc);
         if (!m_stmt)
-            throw DbError(errc::StatementFailed,
-                          QCoreApplication::translate("tw::db::SqliteConnection", "The statement is empty."));
+            throw emptyStatement();
         bindAll(db, m_stmt, params);
     }
+    Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)) {}
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
+    Statement &operator=(Statement &&) = delete;
+
+    // The statement of a UTF-8 text that starts at `next`, which then points
+    // past it. Blanks, comments and lone semicolons are passed over; with
+    // nothing else left, the statement is null (get() == nullptr).
+    static Statement following(sqlite3 *db, const char *&next, const char *end)
+    {
+        Statement s(db);
+        while (!s.m_stmt && next < end) {
+            const char *tail = nullptr;
+            const int rc = sqlite3_prepare_v2(db, next, int(end - next), &s.m_stmt, &tail);
+            if (rc != SQLITE_OK)
+                fail(db, rc);
+            if (!tail || tail <= next)
+                break;
+            next = tail;
+        }
+        return s;
+    }
+
+    static DbError emptyStatement()
+    {
+        return DbError(errc::StatementFailed,
+                       QCoreApplication::translate("tw::db::SqliteConnection", "The statement is empty."));
+    }
 
     // True while a row is available.
     bool step()
@@ -93,7 +120,20 @@ public:
     }
     sqlite3_stmt *get() const { return m_stmt; }
 
+    // Runs the statement to its end and says how many records it changed.
+    // sqlite3_changes() alone would repeat an earlier statement's count for
+    // one that changes no records (CREATE TABLE, say).
+    qint64 runForChanges()
+    {
+        const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+        while (step()) {
+        }
+        return sqlite3_total_changes64(m_db) == before ? 0 : sqlite3_changes64(m_db);
+    }
+
 private:
+    explicit Statement(sqlite3 *db) : m_db(db) {}
+
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };
@@ -101,6 +141,7 @@ private:
 class SqliteCursor : public Cursor {
 public:
     SqliteCursor(sqlite3 *db, const QString &sql, const QVariantList &params) : m_stmt(db, sql, params) {}
+    explicit SqliteCursor(Statement statement) : m_stmt(std::move(statement)) {}
 
     int columnCount() const override { return sqlite3_column_count(m_stmt.get()); }
     QString columnName(int column) const override
@@ -224,14 +265,47 @@ std::unique_ptr<Cursor> SqliteConnection::query(const QString &sql, const QVaria
 
 CommandResult SqliteConnection::execute(const QString &sql, const QVariantList &params)
 {
-    auto cursor = std::make_unique<SqliteCursor>(m_db, sql, params);
+    Statement statement(m_db, sql, params);
     CommandResult result;
-    if (cursor->columnCount() > 0) {
-        result.rows = std::move(cursor);
+    if (sqlite3_column_count(statement.get()) > 0) {
+        result.rows = std::make_unique<SqliteCursor>(std::move(statement));
         return result;
     }
-    cursor->next();
-    result.recordsAffected = sqlite3_changes64(m_db);
+    result.recordsAffected = statement.runForChanges();
+    return result;
+}
+
+BatchResult SqliteConnection::executeBatch(const QString &sql, const RecordSet::Progress &progress)
+{
+    const QByteArray text = sql.toUtf8();
+    const char *next = text.constData();
+    const char *const end = next + text.size();
+    BatchResult result;
+    {
+        Statement first = Statement::following(m_db, next, end);
+        if (!first.get())
+            throw Statement::emptyStatement();
+        if (sqlite3_column_count(first.get()) > 0) {
+            SqliteCursor cursor(std::move(first));
+            bool cancelled = false;
+            result.rows = readAll(cursor, progress, &cancelled);
+            if (cancelled)
+                throw cancelledError();
+        } else {
+            result.recordsAffected = first.runForChanges();
+        }
+    }
+    // The rest run as the text has them, each finished before the next one
+    // is prepared: a later statement may use a table an earlier one made.
+    for (;;) {
+        Statement statement = Statement::following(m_db, next, end);
+        if (!statement.get())
+            break;
+        if (progress && !progress(result.rows ? result.rows->rowCount() : 0))
+            throw cancelledError();
+        while (statement.step()) {
+        }
+    }
     return result;
 }
 
