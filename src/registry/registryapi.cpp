@@ -65,6 +65,30 @@ QByteArray toBytes(const RegData &data)
     return std::get<QByteArray>(data);
 }
 
+// The bytes stored for data written as `type`; nullopt when the type is not
+// one the program writes or the data does not convert to it.
+std::optional<QByteArray> storedBytes(int type, const RegData &data)
+{
+    switch (type) {
+    case REG_SZ:
+        return toText(data).toUtf8().append('\0');
+    case REG_BINARY:
+        return toBytes(data);
+    case REG_DWORD:
+        if (const auto dword = toDword(data))
+            return bytesFromDword(*dword);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+Error unableToCreateKey()
+{
+    return Error(kRegistryError,
+                 QCoreApplication::translate("tw::registry::RegistryAPI", "Unable to create the registry key"));
+}
+
 }  // namespace
 
 bool RegistryAPI::keyExists(Root root, const QString &path) const
@@ -89,8 +113,7 @@ bool RegistryAPI::createKey(Root root, const QString &path)
     } catch (const StoreError &e) {
         m_lastStoreError = e.message();
     }
-    throw Error(kRegistryError,
-                QCoreApplication::translate("tw::registry::RegistryAPI", "Unable to create the registry key"));
+    throw unableToCreateKey();
 }
 
 void RegistryAPI::deleteKey(Root root, const QString &path)
@@ -145,27 +168,27 @@ void RegistryAPI::writeValue(Root root, const QString &path, const QString &name
 {
     m_lastStoreError.clear();
     const auto names = splitKeyPath(path);
-    if (!names)
+    const auto bytes = storedBytes(type, data);
+    if (!names || !bytes)
         return;
-    QByteArray bytes;
-    switch (type) {
-    case REG_SZ:
-        bytes = toText(data).toUtf8().append('\0');
-        break;
-    case REG_BINARY:
-        bytes = toBytes(data);
-        break;
-    case REG_DWORD:
-        if (const auto dword = toDword(data))
-            bytes = bytesFromDword(*dword);
-        else
-            return;
-        break;
-    default:
-        return;
-    }
     try {
-        m_store.setValue(root, *names, name, quint32(type), bytes);
+        m_store.setValue(root, *names, name, quint32(type), *bytes);
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
+    }
+}
+
+void RegistryAPI::writeValueKeepingLatest(Root root, const QString &path, const QString &name, int type,
+                                          const RegData &data, qsizetype keep)
+{
+    m_lastStoreError.clear();
+    const auto names = splitKeyPath(path);
+    const auto bytes = storedBytes(type, data);
+    if (!names || names->isEmpty() || !bytes)
+        return;
+    try {
+        m_store.apply({{StoreEdit::Kind::SetValue, root, *names, name, quint32(type), *bytes},
+                       {StoreEdit::Kind::KeepLatestValues, root, *names, {}, REG_NONE, {}, keep}});
     } catch (const StoreError &e) {
         m_lastStoreError = e.message();
     }
@@ -238,6 +261,29 @@ void RegistryAPI::deleteKeyTree(Root root, const QString &path)
     } catch (const StoreError &e) {
         m_lastStoreError = e.message();
     }
+}
+
+bool RegistryAPI::renameKey(Root root, const QString &path, const QString &newName)
+{
+    m_lastStoreError.clear();
+    const auto names = splitKeyPath(path);
+    if (!names || names->isEmpty())
+        return false;
+    if (newName.isEmpty() || newName.contains(u'\\'))
+        throw unableToCreateKey();
+    try {
+        switch (m_store.renameKey(root, *names, newName)) {
+        case RegistryStore::KeyRename::Renamed:
+            return true;
+        case RegistryStore::KeyRename::NotFound:
+            return false;
+        case RegistryStore::KeyRename::NameTaken:
+            break;
+        }
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
+    }
+    throw unableToCreateKey();
 }
 
 }  // namespace tw::registry

@@ -54,6 +54,12 @@ public:
     // convert or a store that cannot be written: nothing happens.
     void writeValue(Root root, const QString &path, const QString &name, int type, const RegData &data);
     void deleteValue(Root root, const QString &path, const QString &name);
+    // Stores the value as writeValue does, creating the key when missing,
+    // then deletes the key's oldest values until at most `keep` remain: one
+    // step, so processes doing this at once never leave more. A failure
+    // changes nothing and is passed over as writeValue's are.
+    void writeValueKeepingLatest(Root root, const QString &path, const QString &name, int type,
+                                 const RegData &data, qsizetype keep);
     // Alphabetical without regard to case; empty when the key has no
     // subkeys, nullopt when it cannot be opened.
     std::optional<QStringList> enumSubKeys(Root root, const QString &path) const;
@@ -64,6 +70,12 @@ public:
     // Deletes the key with everything below it, all at once or, when the
     // store cannot be written, not at all. The root itself is never deleted.
     void deleteKeyTree(Root root, const QString &path);
+    // Gives the key a new name under the same parent; its values and subkeys
+    // go with it whole, in one step. False when the key is missing. Throws
+    // tw::Error 1001 "Unable to create the registry key" when another key
+    // holds the new name, the name holds "\" or is empty, or the store cannot
+    // be written.
+    bool renameKey(Root root, const QString &path, const QString &newName);
 
     // Why the latest call could not use the store (SQLite's or the system's
     // reason, with the file's path); empty when it could. A missing store is

@@ -217,6 +217,46 @@ TEST_F(RegistryApiTest, DeleteKeyTreeRemovesTheWholeBranch)
     EXPECT_EQ(api.enumSubKeys(LM, u""_qs), QStringList{u"SOFTWARE"_qs}) << "a root is never emptied";
 }
 
+TEST_F(RegistryApiTest, WriteValueKeepingLatestTrimsTheOldestInTheSameStep)
+{
+    const QString history = u"SOFTWARE\\Halvex\\History"_qs;
+    for (const char *name : {"a", "b", "c"})
+        api.writeValueKeepingLatest(LM, history, QString::fromLatin1(name), REG_SZ, QString::fromLatin1(name), 2);
+    EXPECT_EQ(api.enumValues(LM, history), QList<RegValue>({{u"b"_qs, u"b"_qs}, {u"c"_qs, u"c"_qs}}));
+    // An overwritten value keeps its place, so the oldest still goes first.
+    api.writeValueKeepingLatest(LM, history, u"B"_qs, REG_SZ, u"b2"_qs, 2);
+    api.writeValueKeepingLatest(LM, history, u"d"_qs, REG_DWORD, u"x"_qs, 2);
+    EXPECT_EQ(api.enumValues(LM, history), QList<RegValue>({{u"b"_qs, u"b2"_qs}, {u"c"_qs, u"c"_qs}}));
+    api.writeValueKeepingLatest(LM, history, u"d"_qs, REG_DWORD, qint32(4), 2);
+    EXPECT_EQ(api.enumValues(LM, history), QList<RegValue>({{u"c"_qs, u"c"_qs}, {u"d"_qs, qint32(4)}}));
+}
+
+TEST_F(RegistryApiTest, RenameKeyTakesValuesAndSubkeysAlong)
+{
+    api.createKey(LM, kKey + u"\\Telephony\\Ports"_qs);
+    api.createKey(LM, u"SOFTWARE\\Nimbrel\\Sibling"_qs);
+    api.writeValue(LM, kKey, u"v"_qs, REG_SZ, QString(10000, u'v'));
+    const auto branch = t.store.tree(LM, {u"SOFTWARE"_qs, u"Nimbrel"_qs, u"Zorva"_qs});
+
+    EXPECT_TRUE(api.renameKey(LM, kKey, u"Renamed"_qs));
+    EXPECT_FALSE(api.keyExists(LM, kKey));
+    auto renamed = t.store.tree(LM, {u"SOFTWARE"_qs, u"Nimbrel"_qs, u"Renamed"_qs});
+    ASSERT_TRUE(renamed && branch);
+    renamed->name = branch->name;
+    EXPECT_EQ(renamed, branch);
+
+    // Another spelling of its own name is no clash.
+    EXPECT_TRUE(api.renameKey(LM, u"SOFTWARE\\Nimbrel\\Renamed"_qs, u"RENAMED"_qs));
+    EXPECT_EQ(api.enumSubKeys(LM, u"SOFTWARE\\Nimbrel"_qs), QStringList({u"RENAMED"_qs, u"Sibling"_qs}));
+
+    EXPECT_FALSE(api.renameKey(LM, kKey, u"Other"_qs)) << "missing";
+    EXPECT_FALSE(api.renameKey(LM, u""_qs, u"Other"_qs)) << "a root";
+    for (const QString &bad : {u"sibling"_qs, u"a\\b"_qs, QString()})
+        expectError([&] { api.renameKey(LM, u"SOFTWARE\\Nimbrel\\Renamed"_qs, bad); },
+                    "Unable to create the registry key");
+    EXPECT_EQ(api.enumSubKeys(LM, u"SOFTWARE\\Nimbrel"_qs), QStringList({u"RENAMED"_qs, u"Sibling"_qs}));
+}
+
 TEST_F(RegistryApiTest, StoreThatCannotBeWrittenChangesNothing)
 {
     api.createKey(LM, kKey + u"\\Telephony\\Ports\\Port 01"_qs);
@@ -234,6 +274,9 @@ TEST_F(RegistryApiTest, StoreThatCannotBeWrittenChangesNothing)
     api.deleteKey(LM, kKey + u"\\Telephony\\Ports\\Port 01"_qs);
     expectError([&] { api.createKey(LM, u"SOFTWARE\\New"_qs); }, "Unable to create the registry key");
     EXPECT_TRUE(api.createKey(LM, kKey)) << "an existing key needs no write";
+    expectError([&] { api.renameKey(LM, kKey, u"Renamed"_qs); }, "Unable to create the registry key");
+    api.writeValueKeepingLatest(LM, kKey, u"w"_qs, REG_SZ, u"after"_qs, 0);
+    EXPECT_FALSE(api.lastStoreError().isEmpty());
 
     EXPECT_EQ(api.readValue(LM, kKey, u"v"_qs, REG_SZ, u""_qs), RegData(u"before"_qs));
     EXPECT_EQ(t.store.tree(LM, {}), before);

@@ -160,6 +160,14 @@ bool removeValue(StoreConnection &c, qint64 id, const QString &name)
     return removed;
 }
 
+void keepLatestValues(StoreConnection &c, qint64 id, qsizetype keep)
+{
+    auto s = c.statement("DELETE FROM reg_values WHERE key = ?1 AND seq NOT IN "
+                         "(SELECT seq FROM reg_values WHERE key = ?1 ORDER BY seq DESC LIMIT ?2)");
+    s.bind(1, id).bind(2, qint64(std::max<qsizetype>(keep, 0)));
+    s.run();
+}
+
 void removeTree(StoreConnection &c, qint64 id)
 {
     auto values = c.statement("WITH RECURSIVE branch(id) AS (SELECT ?1 UNION ALL "
@@ -328,6 +336,26 @@ bool RegistryStore::deleteTree(Root root, const QStringList &path)
     });
 }
 
+RegistryStore::KeyRename RegistryStore::renameKey(Root root, const QStringList &path, const QString &newName)
+{
+    if (path.isEmpty() || !QFileInfo::exists(m_path))
+        return KeyRename::NotFound;
+    return writeStore(m_path, m_busyTimeoutMs, [&](StoreConnection &c) {
+        const auto id = findKey(c, root, path);
+        if (!id)
+            return KeyRename::NotFound;
+        QStringList target = path;
+        target.last() = newName;
+        const auto clash = findKey(c, root, target);
+        if (clash && *clash != *id)
+            return KeyRename::NameTaken;
+        auto s = c.statement("UPDATE reg_keys SET name = ?2, folded = ?3 WHERE id = ?1");
+        s.bind(1, *id).bind(2, newName).bind(3, foldKeyName(newName));
+        s.run();
+        return KeyRename::Renamed;
+    });
+}
+
 void RegistryStore::apply(const QList<StoreEdit> &edits)
 {
     writeStore(m_path, m_busyTimeoutMs, [&](StoreConnection &c) {
@@ -352,6 +380,10 @@ void RegistryStore::apply(const QList<StoreEdit> &edits)
             case StoreEdit::Kind::deleteValue:
                 if (const auto id = findKey(c, e.root, e.path); id && *id != kRootId)
                     removeValue(c, *id, e.name);
+                break;
+            case StoreEdit::Kind::KeepLatestValues:
+                if (const auto id = findKey(c, e.root, e.path); id && *id != kRootId)
+                    keepLatestValues(c, *id, e.keep);
                 break;
             }
         }

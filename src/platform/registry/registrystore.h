@@ -31,7 +31,9 @@ struct StoreKeyNode {
 
 // One change of a batch applied by RegistryStore::apply.
 struct StoreEdit {
-    enum class Kind { createKey, DeleteTree, SetValue, deleteValue };
+    // KeepLatestValues deletes the key's oldest values until at most `keep`
+    // remain.
+    enum class Kind { createKey, DeleteTree, SetValue, deleteValue, KeepLatestValues };
 
     Kind kind = Kind::createKey;
     Root root = Root::LocalMachine;
@@ -39,6 +41,7 @@ struct StoreEdit {
     QString name;
     quint32 type = REG_NONE;
     QByteArray data;
+    qsizetype keep = 0;
 };
 
 // The machine's registry: one SQLite file shared by every process. Keys form
@@ -87,6 +90,11 @@ public:
     KeyDeletion deleteKey(Root root, const QStringList &path);
     // Deletes a key with everything below it; false when it was missing or a root.
     bool deleteTree(Root root, const QStringList &path);
+
+    enum class KeyRename { Renamed, NotFound, NameTaken };
+    // Gives a key a new name under the same parent, its values and subkeys
+    // going with it. Another spelling of the key's own name is no clash.
+    KeyRename renameKey(Root root, const QStringList &path, const QString &newName);
 
     // Applies all edits in one transaction: all of them or none. SetValue
     // creates its key when missing.
