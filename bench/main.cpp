@@ -1,5 +1,6 @@
 // tramwick-bench: the pieces bench/run times, each in a process of its own
 // so that peak memory belongs to one load.
+#include "completion.h"
 #include "stall.h"
 
 #include "browser/csvexport.h"
@@ -9,6 +10,8 @@
 #include "objects/jumptarget.h"
 #include "objects/objectdescription.h"
 #include "platform/connectionresolver.h"
+#include "platform/db/queryrunner.h"
+#include "query/queryexecution.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
@@ -29,14 +32,18 @@ namespace {
 constexpr const char *Usage =
     "usage: tramwick-bench sql\n"
     "       tramwick-bench load SAMPLE-DIR [--empty]\n"
+    "       tramwick-bench query SAMPLE-DIR\n"
     "       tramwick-bench export|export-store SAMPLE-DIR CSV-FILE\n"
     "       tramwick-bench odbc CONNECTION-STRING\n"
     "       tramwick-bench lookup SAMPLE-DIR [COUNT]\n"
     "       tramwick-bench stall SAMPLE-DIR\n"
+    "       tramwick-bench completion SAMPLE-DIR\n"
+    "       tramwick-bench completion-odbc CONNECTION-STRING\n"
     "\n"
     "  sql     print the statement every load runs\n"
     "  load    load CallDetailRecord from SAMPLE-DIR/ZorvaDb.sqlite into a grid model;\n"
     "          --empty runs the same statement so that it returns no rows\n"
+    "  query   run the same statement as the query builder's Execute does, into a grid model\n"
     "  export  load it, then write it as CSV through the grid export (over the model)\n"
     "  export-store  the same, reading the stored rows directly\n"
     "  odbc    load it through ODBC from the server the string reaches\n"
@@ -45,6 +52,9 @@ constexpr const char *Usage =
     "  stall   read it on the query runner's worker and show it in a grid view, as the\n"
     "          window does, and print 'stall_ms': the longest the window's thread stood still,\n"
     "          and 'shown_ms': how long after the read the grid knew every row\n"
+    "  completion  build the query editor's table and column lists from ZorvaDb, as the\n"
+    "          query builder does when it opens, and print 'seconds', 'tables', 'columns'\n"
+    "  completion-odbc  the same through ODBC from the server the string reaches\n"
     "\n"
     "Prints 'seconds S', 'rows N' and 'peak_kb K' (the process's peak resident size).\n";
 
@@ -181,6 +191,25 @@ int run(const QStringList &args)
         report(loaded.seconds, model.dataRowCount());
         return 0;
     }
+    if (command == u"query" && args.size() == 2) {
+        // The query builder's Execute of the same statement, into the grid's model.
+        tw::db::ConnectionResolver resolver({args[1], {}, 1434});
+        tw::db::QueryRunner runner(resolver, tw::db::QueryRunner::Mode::Inline);
+        QElapsedTimer timer;
+        timer.start();
+        bool ok = false;
+        tw::executeQuery(runner, SampleConnection, selectAll(), [&](tw::QueryExecutionOutcome outcome) {
+            ok = outcome.kind == tw::QueryExecutionOutcome::Kind::Rows;
+            if (ok)
+                model.bind(outcome.rows);
+            else
+                std::fprintf(stderr, "tramwick-bench: %s\n", qPrintable(outcome.message));
+        });
+        if (!ok)
+            return 1;
+        report(double(timer.nsecsElapsed()) / 1e9, model.dataRowCount());
+        return 0;
+    }
     if ((command == u"export" || command == u"export-store") && args.size() == 3) {
         const Loaded loaded = load({args[1], {}, 1434}, SampleConnection, selectAll(), model);
         const ModelCells throughModel(model);
@@ -197,6 +226,10 @@ int run(const QStringList &args)
         return timeLookups(args[1], args.size() == 3 ? args[2].toInt() : 2000);
     if (command == u"stall" && args.size() == 2)
         return bench::measureStall(args[1], selectAll(), SampleConnection);
+    if (command == u"completion" && args.size() == 2)
+        return bench::timeCompletion(args[1], SampleConnection);
+    if (command == u"completion-odbc" && args.size() == 2)
+        return bench::timeCompletion({}, args[1]);
     if (command == u"odbc" && args.size() == 2) {
         const Loaded loaded = load({}, args[1], selectAll(), model);
         report(loaded.seconds, model.dataRowCount());

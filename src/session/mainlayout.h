@@ -1,22 +1,8 @@
 #pragma once
 
+#include "session/twips.h"
+
 namespace tw {
-
-// Places and sizes of the main window's parts, in twips.
-struct TwipsRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const TwipsRect &) const = default;
-};
-
-// What the window's own parts take around the space its widgets may fill:
-// borders, title bar, menu bar and status bar, in twips.
-struct WindowChrome {
-    int width = 0;
-    int height = 0;
-};
 
 // The main window's arrangement for a window size and splitter position.
 // Sizes and limits are reckoned on the window's outer size: it never gets

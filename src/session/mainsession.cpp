@@ -17,7 +17,7 @@ namespace fmt = settingsformat;
 MainSession::MainSession(AppServices services, MainView &view)
     : m_services(std::move(services)), m_view(view),
       m_server({m_services.client, m_services.registry, m_services.dialogs, m_services.programFolder,
-                m_services.computerName, m_services.reads},
+                m_services.computerName, m_services.reads, &m_services.settings},
                view),
       m_context(m_server.context())
 {

@@ -14,6 +14,7 @@ namespace tw {
 
 class CatalogueView;
 class Dialogs;
+class SettingsStore;
 namespace db {
 class DbClient;
 }
@@ -32,6 +33,9 @@ struct SessionServices {
     // on the calling thread (the command-line tool, and tests that want one
     // thread).
     db::QueryRunner::Mode reads = db::QueryRunner::Mode::Inline;
+    // The user's own settings (window places), where the program has them;
+    // the command-line tool has none.
+    SettingsStore *settings = nullptr;
 };
 
 // The objects of one connection and the start-up rules that the window and

@@ -27,11 +27,12 @@ struct CliRun {
     QByteArray err;
 };
 
-// Runs the built tramwick-cli with the arguments and the given registry store.
-CliRun runCli(const QStringList &arguments, const QString &registryFile);
+// Runs the built tramwick-cli with the arguments and the given registry
+// store; `input` is all its standard input gets.
+CliRun runCli(const QStringList &arguments, const QString &registryFile, const QByteArray &input = {});
 // Runs any program the same way (a copy of the tool, or the tool under setpriv).
 CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-                  const QString &workingDirectory = {});
+                  const QString &workingDirectory = {}, const QByteArray &input = {});
 
 // The lines of what the tool printed, without the last line's end.
 inline QStringList outputLines(const QByteArray &out)

@@ -320,4 +320,28 @@ TEST_F(SampleFiles, ConfigurationIsOneTreeUnderSystem)
     EXPECT_GT(scalar(c, u"select count(*) from vw_Configuration where NodeName like '%''%'"_qs), 0);
 }
 
+// The catalogue benchmark adds empty tables to ZorvaDb only, and a reload
+// finds every one of them, whatever their number was.
+TEST_F(SampleFiles, TheBenchmarkCatalogueComesOnlyWhenAskedForAndGoesAgain)
+{
+    QTemporaryDir dir;
+    tw::sample::writeSqliteFiles(dir.path(), 0, {12, 25});
+    SqliteConnection c(dir.filePath(u"ZorvaDb.sqlite"_qs), u"ZorvaDb"_qs);
+    const QString tables = u"select name from sqlite_master where type = 'table' order by name"_qs;
+    const QStringList added = column(c, tables).filter(u"CatalogueBench"_qs);
+    EXPECT_EQ(added.size(), 12);
+    EXPECT_EQ(added.first(), u"CatalogueBench01"_qs);
+    for (const QString &table : added) {
+        const QStringList declared = column(c, u"select name from pragma_table_info(?)"_qs, {table});
+        EXPECT_EQ(QSet<QString>(declared.cbegin(), declared.cend()).size(), 25) << table.toStdString();
+        EXPECT_EQ(scalar(c, u"select count(*) from "_qs + q(table)), 0);
+    }
+
+    SqliteConnection plain(file(u"ZorvaDb"_qs), u"ZorvaDb"_qs);
+    EXPECT_TRUE(column(plain, tables).filter(u"CatalogueBench"_qs).isEmpty());
+    tw::sample::dropSyntheticCatalogue(c);
+    EXPECT_EQ(column(c, tables), column(plain, tables));
+    EXPECT_EQ(dump(dir.filePath(u"PellmarDb.sqlite"_qs)), dump(file(u"PellmarDb"_qs)));
+}
+
 }  // namespace

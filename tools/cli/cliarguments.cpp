@@ -14,7 +14,7 @@ struct CommandWord {
 
 constexpr CommandWord Commands[] = {
     {u"tables", Command::Tables, 0},   {u"export", Command::Export, 2},  {u"describe", Command::Describe, 2},
-    {u"find-id", Command::FindId, 1},  {u"search", Command::Search, 1},
+    {u"find-id", Command::FindId, 1},  {u"search", Command::Search, 1},  {u"query", Command::Query, 1},
 };
 
 UsageError usageError(const QString &text)
@@ -67,6 +67,11 @@ QString helpText()
                "  search TEXT [--exact]   print every cell containing TEXT (with --exact: equal to it),\n"
                "                          ignoring case, as table, row, column header and cell text,\n"
                "                          in the order the window visits them\n"
+               "  query SQL [--no-history]\n"
+               "                          run SQL as the query builder's Execute does (SQL \"-\" reads\n"
+               "                          it from standard input): a row set prints its header and\n"
+               "                          rows, an action \"Records affected=N\"; the text joins the\n"
+               "                          query history unless --no-history\n"
                "\n"
                "Words the window has always understood:\n"
                "  pellmar                 use the alternate database PellmarDb\n"
@@ -111,6 +116,8 @@ CliArguments parseCliArguments(const QStringList &arguments)
                 out.useViews = true;
             } else if (command == Command::Search && arg == u"--exact") {
                 out.exact = true;
+            } else if (command == Command::Query && arg == u"--no-history") {
+                out.noHistory = true;
             } else if (command == Command::Describe && (arg == u"--type" || arg.startsWith(u"--type="))) {
                 out.typeText = optionValue(u"--type");
             } else if (command == Command::Describe && (arg == u"--table" || arg.startsWith(u"--table="))) {

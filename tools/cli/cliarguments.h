@@ -14,7 +14,7 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitNotFound = 1;
 inline constexpr int ExitFailure = 2;
 
-enum class Command { Tables, Export, Describe, FindId, Search };
+enum class Command { Tables, Export, Describe, FindId, Search, Query };
 
 struct CliArguments : SharedOptionValues {
     bool useViews = false;     // --views
@@ -26,6 +26,7 @@ struct CliArguments : SharedOptionValues {
     bool exact = false;        // search --exact
     std::optional<QString> typeText;  // describe --type CODE
     QString tableName;         // describe --table NAME
+    bool noHistory = false;    // query --no-history
 };
 
 // A command line that cannot be run, and why.

@@ -11,5 +11,7 @@ int runExport(CliSession &session, const CliArguments &arguments);
 int runDescribe(CliSession &session, const CliArguments &arguments);
 int runFindId(CliSession &session, const CliArguments &arguments);
 int runSearch(CliSession &session, const CliArguments &arguments);
+// Runs SQL as the query builder's Execute does (querycommand.cpp).
+int runQuery(CliSession &session, const CliArguments &arguments);
 
 }  // namespace tw::cli

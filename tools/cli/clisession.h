@@ -34,6 +34,8 @@ public:
     db::DbClient &client() { return m_resolver; }
     Dialogs &dialogs() { return m_dialogs; }
     ObjectLookup &objectLookup() { return m_server.objectLookup(); }
+    registry::RegistryAPI &registry() { return m_registry; }
+    db::QueryRunner &runner() { return m_server.runner(); }
 
     // The table list as the window's grid holds it: names in column 1 from row 1.
     const GridCells &tableList() const { return m_tableList; }

@@ -49,6 +49,7 @@ int main(int argc, char *argv[])
     case Command::Describe: return runDescribe(session, arguments);
     case Command::FindId: return runFindId(session, arguments);
     case Command::Search: return runSearch(session, arguments);
+    case Command::Query: return runQuery(session, arguments);
     }
     return ExitFailure;
 }

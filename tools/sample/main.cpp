@@ -7,11 +7,13 @@
 #include <QStringList>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
 constexpr const char *Usage =
     "usage: tramwick-sample [--sqlite DIR] [--odbc CONNECTION-STRING] [--large N]\n"
+    "                       [--catalogue TABLES[xCOLUMNS]]\n"
     "\n"
     "Builds the sample databases ZorvaDb and PellmarDb, the same content every time.\n"
     "\n"
@@ -20,12 +22,29 @@ constexpr const char *Usage =
     "  --odbc STRING   load both databases into the MariaDB server the ODBC\n"
     "                  connection string reaches, replacing an earlier load\n"
     "  --large N       also create the table CallDetailRecord with N rows in ZorvaDb\n"
+    "  --catalogue TABLESxCOLUMNS\n"
+    "                  also create TABLES empty tables of COLUMNS columns each (20 when\n"
+    "                  left out) in ZorvaDb, named CatalogueBench and a number; e.g. 1000x20\n"
     "  --help          show this text\n";
 
 int fail(const QString &message)
 {
     std::fprintf(stderr, "tramwick-sample: %s\n", message.toLocal8Bit().constData());
     return 1;
+}
+
+// "1000x20" or "1000"; nullopt unless both counts are whole numbers of 1 or more.
+std::optional<tw::sample::CatalogueSize> catalogueSize(const QString &value)
+{
+    const QStringList parts = value.split(u'x');
+    if (parts.size() > 2)
+        return std::nullopt;
+    bool tablesOk = false;
+    bool columnsOk = true;
+    const tw::sample::CatalogueSize size{parts[0].toInt(&tablesOk), parts.size() == 2 ? parts[1].toInt(&columnsOk) : 20};
+    if (!tablesOk || !columnsOk || size.tables < 1 || size.columns < 1)
+        return std::nullopt;
+    return size;
 }
 
 }  // namespace
@@ -37,13 +56,14 @@ int main(int argc, char *argv[])
     QString sqliteFolder;
     QString odbc;
     qint64 large = 0;
+    tw::sample::CatalogueSize catalogue;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == u"--help" || a == u"-h") {
             std::fputs(Usage, stdout);
             return 0;
         }
-        if (a != u"--sqlite" && a != u"--odbc" && a != u"--large")
+        if (a != u"--sqlite" && a != u"--odbc" && a != u"--large" && a != u"--catalogue")
             return fail(u"unknown argument \""_qs + a + u"\" (see --help)"_qs);
         if (i + 1 >= args.size() || args[i + 1].isEmpty())
             return fail(a + u" needs a value (see --help)"_qs);
@@ -52,6 +72,11 @@ int main(int argc, char *argv[])
             sqliteFolder = value;
         } else if (a == u"--odbc") {
             odbc = value;
+        } else if (a == u"--catalogue") {
+            const auto size = catalogueSize(value);
+            if (!size)
+                return fail(u"--catalogue needs TABLES or TABLESxCOLUMNS, each 1 or more, not \""_qs + value + u'"');
+            catalogue = *size;
         } else {
             bool ok = false;
             large = value.toLongLong(&ok);
@@ -65,9 +90,9 @@ int main(int argc, char *argv[])
     }
     try {
         if (!sqliteFolder.isEmpty())
-            tw::sample::writeSqliteFiles(sqliteFolder, large);
+            tw::sample::writeSqliteFiles(sqliteFolder, large, catalogue);
         if (!odbc.isEmpty())
-            tw::sample::loadMariaDb(odbc, large);
+            tw::sample::loadMariaDb(odbc, large, catalogue);
     } catch (const tw::Error &e) {
         return fail(u"error "_qs + QString::number(e.number()) + u": "_qs + e.description());
     } catch (const std::exception &e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/connection.h"
 #include "sample/model.h"
 
 #include <QList>
@@ -16,6 +17,16 @@ Database pellmarDatabase();
 // batches of at most batchRows so a million rows never sit in memory at once.
 Table callDetailTable();
 void generateCallDetails(qint64 rows, int batchRows, const std::function<void(const QList<QVariantList> &)> &sink);
+
+// The optional catalogue benchmark: `tables` empty tables of `columns`
+// columns each, in ZorvaDb beside the sample's own.
+struct CatalogueSize {
+    int tables = 0;
+    int columns = 0;
+};
+QList<Table> syntheticCatalogue(int tables, int columns);
+// Drops the tables an earlier load made that way, whatever their number.
+void dropSyntheticCatalogue(db::Connection &connection);
 
 // The view name the product gives a table's view.
 QString viewNameFor(const QString &table);

@@ -17,7 +17,7 @@ namespace tw::sample {
 
 namespace {
 
-void writeSqliteFile(const QString &folder, const Database &database, qint64 callDetailRows)
+void writeSqliteFile(const QString &folder, const Database &database, const WriteOptions &options)
 {
     const QString target = QDir(folder).filePath(database.name + u".sqlite"_qs);
     const QString temp = QDir(folder).filePath(u"."_qs + database.name + u".sqlite."_qs
@@ -30,8 +30,6 @@ void writeSqliteFile(const QString &folder, const Database &database, qint64 cal
             c.execute(u"PRAGMA journal_mode=OFF"_qs);
             c.execute(u"PRAGMA synchronous=OFF"_qs);
             c.execute(u"BEGIN"_qs);
-            WriteOptions options;
-            options.callDetailRows = callDetailRows;
             writeDatabase(c, database, options);
             c.execute(u"COMMIT"_qs);
         }
@@ -46,15 +44,18 @@ void writeSqliteFile(const QString &folder, const Database &database, qint64 cal
 
 }  // namespace
 
-void writeSqliteFiles(const QString &folder, qint64 callDetailRows)
+void writeSqliteFiles(const QString &folder, qint64 callDetailRows, CatalogueSize catalogue)
 {
     if (!QDir().mkpath(folder))
         throw db::DbError(db::errc::GeneralFailure, QStringLiteral("Cannot create the folder %1.").arg(folder));
-    writeSqliteFile(folder, zorvaDatabase(), callDetailRows);
-    writeSqliteFile(folder, pellmarDatabase(), 0);
+    WriteOptions options;
+    options.callDetailRows = callDetailRows;
+    options.catalogue = catalogue;
+    writeSqliteFile(folder, zorvaDatabase(), options);
+    writeSqliteFile(folder, pellmarDatabase(), {});
 }
 
-void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows)
+void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows, CatalogueSize catalogue)
 {
     const auto c = db::openOdbc(odbcConnectionString, db::DbKind::MariaDb);
     WriteOptions options;
@@ -67,7 +68,9 @@ void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows)
         const QString name = db::quoteIdentifier(db::DbKind::MariaDb, database.name);
         c->execute(u"CREATE DATABASE IF NOT EXISTS "_qs + name);
         c->execute(u"USE "_qs + name);
-        options.callDetailRows = database.name == u"ZorvaDb" ? callDetailRows : 0;
+        const bool primary = database.name == u"ZorvaDb";
+        options.callDetailRows = primary ? callDetailRows : 0;
+        options.catalogue = primary ? catalogue : CatalogueSize{};
         writeDatabase(*c, database, options);
     }
     c->execute(u"USE "_qs + db::quoteIdentifier(db::DbKind::MariaDb, c->databaseName()));

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "sample/sample.h"
+
 #include <QString>
 
 namespace tw::sample {
 
 // Writes FOLDER/ZorvaDb.sqlite and FOLDER/PellmarDb.sqlite. Each file is built
 // under a temporary name and renamed over the old one only when complete.
-void writeSqliteFiles(const QString &folder, qint64 callDetailRows);
+void writeSqliteFiles(const QString &folder, qint64 callDetailRows, CatalogueSize catalogue = {});
 
 // Loads both databases into the MariaDB server the ODBC string reaches,
 // replacing what an earlier load created there.
-void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows);
+void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows, CatalogueSize catalogue = {});
 
 }  // namespace tw::sample

@@ -23,8 +23,10 @@ void dropAll(db::Connection &c, const Database &database)
         c.execute(dropViewSql(kind, v.name));
     for (const Table &t : database.tables)
         c.execute(dropTableSql(kind, t.name));
-    if (database.name == u"ZorvaDb")
+    if (database.name == u"ZorvaDb") {
         c.execute(dropTableSql(kind, callDetailTable().name));
+        dropSyntheticCatalogue(c);
+    }
 }
 
 }  // namespace
@@ -69,6 +71,9 @@ void writeDatabase(db::Connection &c, const Database &database, const WriteOptio
                                 [&](const QList<QVariantList> &batch) { insertRows(c, cdr, batch, options.maxParameters); });
         });
     }
+
+    for (const Table &table : syntheticCatalogue(options.catalogue.tables, options.catalogue.columns))
+        c.execute(createTableSql(kind, table));
 
     for (const View &view : database.views)
         c.execute(createViewSql(kind, view));

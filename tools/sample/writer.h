@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "sample/model.h"
+#include "sample/sample.h"
 
 namespace tw::sample {
 
@@ -11,6 +12,7 @@ struct WriteOptions {
     bool wrapInserts = false;    // one transaction per table (servers); SQLite runs in one outer transaction
     int maxParameters = 30000;   // bound values per INSERT statement
     qint64 callDetailRows = 0;   // rows of the benchmark table; 0: none
+    CatalogueSize catalogue;     // the benchmark catalogue; 0 tables: none
 };
 
 // Writes one database description through an open connection whose current

@@ -2,9 +2,10 @@
 
 #include "browser/gridexport.h"
 #include "gui/browser/cellviewer.h"
-#include "gui/main/readprogress.h"
 #include "gui/main/windowmanager.h"
+#include "gui/query/querybuilderwindow.h"
 #include "gui/widgets/grid/gridview.h"
+#include "gui/widgets/readprogress.h"
 #include "gui/widgets/splitterbar.h"
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
@@ -156,6 +157,8 @@ void MainWindow::buildMenus()
     QAction *refresh = addAction(view, tr("Refresh"), "mnuRefresh");
     refresh->setShortcut(Qt::Key_F5);
     connect(refresh, &QAction::triggered, this, &MainWindow::refresh);
+    connect(addAction(view, tr("Query Builder"), "mnuQueryBuilder"), &QAction::triggered, this,
+            [this] { m_windows->show<QueryBuilderWindow>(); });
 
     QMenu *options = menuBar()->addMenu(tr("&Options"));
     m_mnuShowZorvaDb = addAction(options, tr("Show ZorvaDB Table"), "mnuShowZorvaDB", true);
@@ -252,43 +255,22 @@ void MainWindow::setGeometry(const WindowGeometry &g)
 {
     m_splitterTop = int(g.splitterTop);
     move(px(int(g.left)), px(int(g.top)));
-    // The stored size is the outer one, as geometry() reports it. The frame
-    // is known only once the window manager has framed the window, so the
-    // size is applied again when it becomes known.
-    m_wantedOuterSize = QSize(px(int(g.width)), px(int(g.height)));
-    m_appliedFrame = QSize(-1, -1);
-    applyWantedOuterSize();
+    // The stored size is the outer one, as geometry() reports it.
+    m_outerSize.want(this, QSize(px(int(g.width)), px(int(g.height))));
     relayout();
-}
-
-QSize MainWindow::frameExtent() const
-{
-    return frameGeometry().size() - size();
-}
-
-void MainWindow::applyWantedOuterSize()
-{
-    if (!m_wantedOuterSize.isValid() || frameExtent() == m_appliedFrame)
-        return;
-    m_appliedFrame = frameExtent();
-    // Once a real frame has been allowed for, later size changes are the user's.
-    const QSize wanted = m_wantedOuterSize;
-    if (!m_appliedFrame.isEmpty())
-        m_wantedOuterSize = QSize();
-    resize(wanted - m_appliedFrame);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    applyWantedOuterSize();
+    m_outerSize.apply(this);
     relayout();
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    applyWantedOuterSize();
+    m_outerSize.apply(this);
 }
 
 void MainWindow::relayout()

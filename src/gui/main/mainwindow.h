@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/widgets/outersize.h"
 #include "objects/jumphistory.h"
 #include "session/mainsession.h"
 #include "session/mainview.h"
@@ -115,8 +116,6 @@ private:
     void buildMenus();
     void relayout();
     // The window manager's frame around the window, in pixels.
-    QSize frameExtent() const;
-    void applyWantedOuterSize();
     void applyTableLoad(const TableLoad &load);
     void beginRead(std::function<void()> dropped);
     void endRead();
@@ -133,8 +132,7 @@ private:
     std::function<void(int)> m_endProcess;
     bool m_exiting = false;
     int m_splitterTop = 2500;          // twips
-    QSize m_wantedOuterSize;           // pixels; until the frame has been allowed for
-    QSize m_appliedFrame{-1, -1};
+    OuterSize m_outerSize;
     int m_rememberedColumnRow = 0;
     int m_loadedTableRow = -1;
 

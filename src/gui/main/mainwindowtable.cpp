@@ -1,7 +1,7 @@
 // The main window's table view: loading a table with its progress and
 // outcome, Refresh, the column pane, copying, viewing and exporting cells.
 #include "gui/main/mainwindow.h"
-#include "gui/main/readprogress.h"
+#include "gui/widgets/readprogress.h"
 #include "gui/main/windowmanager.h"
 
 #include "browser/descriptiontext.h"

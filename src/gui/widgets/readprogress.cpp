@@ -1,4 +1,4 @@
-#include "gui/main/readprogress.h"
+#include "gui/widgets/readprogress.h"
 
 #include "gui/widgets/busypointer.h"
 #include "platform/db/queryrunner.h"
