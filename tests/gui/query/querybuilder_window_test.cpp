@@ -119,6 +119,32 @@ TEST_F(QueryBuilderWindowTest, FailuresLeaveTheGridAndSayWhy)
     EXPECT_EQ(fixture->dialogs.shown, QStringList{u"message: No favorites to manage"_qs});
 }
 
+// Attached to another server the caption names it; a window closed while
+// minimised keeps the place stored before, and a normal close stores its own.
+TEST_F(QueryBuilderWindowTest, CaptionAndPlace)
+{
+    delete window;
+    window = nullptr;
+    fixture->settings.values.clear();
+    fixture->session->server().context().remoteServerName = u"NIMBREL\\VMSRV2"_qs;
+    window = new QueryBuilderWindow(fixture->session->server());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(window->windowTitle(), u"Query Builder - NIMBREL\\VMSRV2 - DB=ZorvaDB"_qs);
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->close();
+    for (const char *key : {"QueryLeft", "QueryTop", "QueryWidth", "QueryHeight"})
+        EXPECT_TRUE(fixture->settings.values.contains(u"Settings/"_qs + QString::fromLatin1(key))) << key;
+
+    fixture->settings.values[u"Settings/QueryWidth"_qs] = u"7777"_qs;
+    window->show();
+    window->showMinimized();
+    QTRY_VERIFY(window->isMinimized());
+    window->close();
+    EXPECT_EQ(fixture->settings.values.value(u"Settings/QueryWidth"_qs), u"7777"_qs);
+}
+
 // "Copy" in the grid's menu takes the cell that was current before the
 // right click, not the one clicked.
 TEST_F(QueryBuilderWindowTest, GridCopyTakesTheCellCurrentBeforeTheClick)
