@@ -37,7 +37,7 @@ protected:
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTRY_VERIFY(!window->isBuildingLists());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isBuildingLists(); }));
     }
 
     void TearDown() override { delete window; }
@@ -74,7 +74,7 @@ TEST_F(QueryBuilderWindowTest, TypeListRunRecallAndKeep)
     const QString query = u"select Alias from CallHandler where Alias like 'ab%' order by Alias"_qs;
     editor->setText(query);
     window->findChild<QPushButton *>(u"cmdExecute"_qs)->click();
-    QTRY_VERIFY(window->grid()->rows() > 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->grid()->rows() > 1; }));
     EXPECT_EQ(window->grid()->textMatrix(0, 1), u"Alias"_qs);
     EXPECT_EQ(window->grid()->textMatrix(1, 1), u"abrannstrom_ch"_qs);
     EXPECT_TRUE(fixture->dialogs.shown.isEmpty()) << fixture->dialogs.shown.join(u'\n').toStdString();
@@ -107,7 +107,7 @@ TEST_F(QueryBuilderWindowTest, FailuresLeaveTheGridAndSayWhy)
 {
     window->editor()->setText(u"select Alias from NoSuchTable"_qs);
     window->execute();
-    QTRY_VERIFY(!fixture->dialogs.shown.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !fixture->dialogs.shown.isEmpty(); }));
     EXPECT_TRUE(fixture->dialogs.shown.first().startsWith(u"warning: Invalid SQL entry:\r\n"_qs))
         << fixture->dialogs.shown.first().toStdString();
     EXPECT_EQ(window->grid()->rows(), 1);
@@ -140,7 +140,7 @@ TEST_F(QueryBuilderWindowTest, CaptionAndPlace)
     fixture->settings.values[u"Settings/QueryWidth"_qs] = u"7777"_qs;
     window->show();
     window->showMinimized();
-    QTRY_VERIFY(window->isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->isMinimized(); }));
     window->close();
     EXPECT_EQ(fixture->settings.values.value(u"Settings/QueryWidth"_qs), u"7777"_qs);
 }
@@ -149,16 +149,16 @@ TEST_F(QueryBuilderWindowTest, CaptionAndPlace)
 // right click, not the one clicked.
 TEST_F(QueryBuilderWindowTest, GridCopyTakesTheCellCurrentBeforeTheClick)
 {
-    window->editor()->setText(u"select Alias from CallHandler where Alias like 'ab%' order by Alias"_qs);
+    window->editor()->setText(u"select Alias from CallHandler where Alias like 'a%' order by Alias"_qs);
     window->execute();
-    QTRY_VERIFY(window->grid()->rows() > 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->grid()->rows() > 2; }));
     window->grid()->setRow(1);
     window->grid()->setCol(1);
     auto *body = window->grid()->findChild<QTableView *>(u"gridBody"_qs);
     const QRect second = body->visualRect(body->model()->index(1, 0));
     QTest::mouseClick(body->viewport(), Qt::RightButton, {}, second.center());
     auto *popup = window->findChild<QMenu *>(u"mnuGridPopup"_qs);
-    QTRY_VERIFY(popup->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }));
     window->findChild<QAction *>(u"mnuGridCopy"_qs)->trigger();
     popup->close();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), window->grid()->textMatrix(1, 1));

@@ -45,7 +45,7 @@ TEST_F(GridViewTest, ABigResultReachesTheViewsInStepsWhileEveryReaderSeesAllOfIt
     EXPECT_EQ(viewRows(view("gridFrozenCols")), 0);
     EXPECT_EQ(viewRows(view("gridFrozenRows")), 0);
 
-    QTRY_COMPARE(viewRows(body()), Rows);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewRows(body()) == Rows; }));
     EXPECT_EQ(body()->verticalHeader()->count(), Rows);
     EXPECT_FALSE(grid.model()->canFetchMore({}));
 }
@@ -74,7 +74,7 @@ TEST_F(GridViewTest, FarRowsAreThereWhenAskedFor)
     grid.setTopRow(Rows - 10);
     const int top = grid.topRow();
     EXPECT_TRUE(grid.rowIsVisible(Rows));
-    QTRY_COMPARE(viewRows(body()), Rows);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewRows(body()) == Rows; }));
     grid.setTopRow(Rows - 10);
     EXPECT_EQ(grid.topRow(), top);
 
@@ -83,7 +83,7 @@ TEST_F(GridViewTest, FarRowsAreThereWhenAskedFor)
     grid.sort(1, Qt::DescendingOrder);
     EXPECT_EQ(grid.textMatrix(1, 1), QString::number(Rows - 1));
     EXPECT_EQ(grid.textMatrix(Rows, 1), u"0"_qs);
-    QTRY_COMPARE(viewRows(body()), Rows);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewRows(body()) == Rows; }));
 }
 
 // A refresh of a grid scrolled far down stays where the user was.

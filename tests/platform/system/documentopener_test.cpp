@@ -48,7 +48,7 @@ TEST(DocumentOpener, SaysWhyAFileCouldNotBeOpened)
             failure = std::move(f);
         });
         EXPECT_FALSE(answered);  // never before the opener has spoken
-        QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
         EXPECT_EQ(failure, c.failure);
     }
 }
