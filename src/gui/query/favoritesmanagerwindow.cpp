@@ -75,9 +75,9 @@ void FavoritesManagerWindow::apply(ManagerAction action)
         m_editor->setText(m_manager.query());
         break;
     case ManagerAction::Close:
-        // Closing from inside the constructor or a handler: after it returns.
+        // Also from inside the constructor, before exec() runs: once the
+        // event loop turns, whichever it is.
         QTimer::singleShot(0, this, &QDialog::reject);
-        reject();
         break;
     }
 }
