@@ -1,6 +1,7 @@
 // tramwick-bench: the pieces bench/run times, each in a process of its own
 // so that peak memory belongs to one load.
 #include "completion.h"
+#include "procedures.h"
 #include "stall.h"
 
 #include "browser/csvexport.h"
@@ -39,6 +40,7 @@ constexpr const char *Usage =
     "       tramwick-bench stall SAMPLE-DIR\n"
     "       tramwick-bench completion SAMPLE-DIR\n"
     "       tramwick-bench completion-odbc CONNECTION-STRING\n"
+    "       tramwick-bench procs CONNECTION-STRING\n"
     "\n"
     "  sql     print the statement every load runs\n"
     "  load    load CallDetailRecord from SAMPLE-DIR/ZorvaDb.sqlite into a grid model;\n"
@@ -55,6 +57,8 @@ constexpr const char *Usage =
     "  completion  build the query editor's table and column lists from ZorvaDb, as the\n"
     "          query builder does when it opens, and print 'seconds', 'tables', 'columns'\n"
     "  completion-odbc  the same through ODBC from the server the string reaches\n"
+    "  procs   read the product's stored procedures with their sources and parameters as the\n"
+    "          stored procedure browser does when it opens, and print 'seconds', 'procedures'\n"
     "\n"
     "Prints 'seconds S', 'rows N' and 'peak_kb K' (the process's peak resident size).\n";
 
@@ -230,6 +234,8 @@ int run(const QStringList &args)
         return bench::timeCompletion(args[1], SampleConnection);
     if (command == u"completion-odbc" && args.size() == 2)
         return bench::timeCompletion({}, args[1]);
+    if (command == u"procs" && args.size() == 2)
+        return bench::timeProcedures(args[1]);
     if (command == u"odbc" && args.size() == 2) {
         const Loaded loaded = load({}, args[1], selectAll(), model);
         report(loaded.seconds, model.dataRowCount());

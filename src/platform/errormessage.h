@@ -9,6 +9,10 @@ namespace tw {
 
 // "(error):" + number + " (" + description + ") in procedure P of Form F"
 QString formErrorText(const Error &error, QStringView procedure, QStringView form);
+// "Error " + number + " (" + description + ") in procedure P of Form F": the
+// wording of the query builder, the favourites manager and the stored
+// procedure windows.
+QString windowErrorText(const Error &error, QStringView procedure, QStringView form);
 // "(error):" + number + " (" + description + ") in procedure P of Module M"
 QString moduleErrorText(const Error &error, QStringView procedure, QStringView module);
 

@@ -1,41 +1,19 @@
 #include "query/builderlayout.h"
 
-#include "session/settingsstore.h"
-
 #include <algorithm>
-#include <utility>
 
 namespace tw {
 
 using namespace builderlayout;
 
-namespace {
-
-const std::pair<const char *, float WindowPlace::*> PlaceKeys[] = {
-    {"QueryLeft", &WindowPlace::left},
-    {"QueryTop", &WindowPlace::top},
-    {"QueryWidth", &WindowPlace::width},
-    {"QueryHeight", &WindowPlace::height},
-};
-
-}  // namespace
-
 WindowPlace loadQueryBuilderPlace(const SettingsStore &settings)
 {
-    namespace fmt = settingsformat;
-    const WindowPlace defaults;
-    WindowPlace place;
-    for (const auto &[key, field] : PlaceKeys)
-        place.*field = fmt::toNumber(settings.read(fmt::Application, fmt::Settings, QString::fromLatin1(key),
-                                                   fmt::number(defaults.*field)));
-    return place;
+    return loadWindowPlace(settings, u"Query");
 }
 
 void saveQueryBuilderPlace(SettingsStore &settings, const WindowPlace &place)
 {
-    namespace fmt = settingsformat;
-    for (const auto &[key, field] : PlaceKeys)
-        settings.write(fmt::Application, fmt::Settings, QString::fromLatin1(key), fmt::number(place.*field));
+    saveWindowPlace(settings, u"Query", place);
 }
 
 QueryBuilderLayout layoutQueryBuilder(int windowWidth, int windowHeight, WindowChrome chrome)

@@ -1,20 +1,14 @@
 #pragma once
 
 #include "session/twips.h"
+#include "session/windowplace.h"
 
 namespace tw {
 
 class SettingsStore;
 
-// Where the query builder stands, in twips, as the user's settings keep it
-// ("QueryLeft", "QueryTop", "QueryWidth", "QueryHeight").
-struct WindowPlace {
-    float left = 1000;
-    float top = 1000;
-    float width = 10000;
-    float height = 8500;
-};
-
+// Where the query builder stands ("QueryLeft", "QueryTop", "QueryWidth",
+// "QueryHeight").
 // Throws Error 13 "Type mismatch" when a stored value is no number.
 WindowPlace loadQueryBuilderPlace(const SettingsStore &settings);
 void saveQueryBuilderPlace(SettingsStore &settings, const WindowPlace &place);

@@ -1,6 +1,7 @@
 #include "query/favorites.h"
 
 #include "platform/error.h"
+#include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
 #include "registry/registryapi.h"
 
@@ -20,12 +21,6 @@ QString favoritePath(const QString &name)
 
 }  // namespace
 
-QString builderErrorText(const Error &error, QStringView procedure, QStringView form)
-{
-    return QCoreApplication::translate("tw::Favorites", "Error %1 (%2) in procedure %3 of Form %4")
-        .arg(QString::number(error.number()), error.description(), procedure, form);
-}
-
 Favorites::Favorites(registry::RegistryAPI &registry, Dialogs &dialogs, QString dbName)
     : m_registry(registry), m_dialogs(dialogs), m_dbName(std::move(dbName))
 {
@@ -36,7 +31,7 @@ void Favorites::createKey(const QString &path, QStringView procedure)
     try {
         m_registry.createKey(HKEY_LOCAL_MACHINE, path);
     } catch (const Error &e) {
-        m_dialogs.warning(builderErrorText(e, procedure, Form), QString());
+        m_dialogs.warning(windowErrorText(e, procedure, Form), QString());
     }
 }
 

@@ -15,10 +15,6 @@ namespace registry {
 class RegistryAPI;
 }
 
-// The wording of the query builder's and the favourites manager's error
-// traps: "Error " + number + " (" + description + ") in procedure P of Form F".
-QString builderErrorText(const Error &error, QStringView procedure, QStringView form);
-
 // A "\" in a name would make nested keys of it, and the favourite could not
 // be listed under the name it was given.
 inline constexpr UserText NameWithBackslashMessage{

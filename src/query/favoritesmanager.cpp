@@ -1,6 +1,7 @@
 #include "query/favoritesmanager.h"
 
 #include "platform/error.h"
+#include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
 #include "query/favorites.h"
 #include "registry/registryapi.h"
@@ -38,7 +39,7 @@ ManagerAction FavoritesManager::load()
         if (!registry.keyExists(HKEY_LOCAL_MACHINE, Favorites::KeyPath))
             registry.createKey(HKEY_LOCAL_MACHINE, Favorites::KeyPath);
     } catch (const Error &e) {
-        m_dialogs.warning(builderErrorText(e, u"Form_Load", Form), QString());
+        m_dialogs.warning(windowErrorText(e, u"Form_Load", Form), QString());
     }
     return loadQueryList();
 }
@@ -141,7 +142,7 @@ ManagerAction FavoritesManager::renameSelected()
             return vanished(false);
         m_favorites.loadFavorites();
     } catch (const Error &e) {
-        m_dialogs.warning(builderErrorText(e, u"cmdRename_Click", Form), QString());
+        m_dialogs.warning(windowErrorText(e, u"cmdRename_Click", Form), QString());
     }
     return loadQueryList();
 }

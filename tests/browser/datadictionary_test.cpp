@@ -1,5 +1,6 @@
 #include "browser/datadictionary.h"
 #include "browser/descriptiontext.h"
+#include "support/dictionaryfile.h"
 
 #include <QTemporaryDir>
 #include <QFile>
@@ -25,18 +26,9 @@ const char *const Xml = R"(<?xml version="1.0" encoding="UTF-8"?>
   </StoredProcs>
 </ZorvaDataDictionary>)";
 
-class Dictionary : public ::testing::Test {
+class Dictionary : public test::DictionaryFile {
 protected:
-    void SetUp() override
-    {
-        QFile f(dir.filePath(u"d.xml"_qs));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Xml);
-        f.close();
-        ASSERT_TRUE(dictionary.load(f.fileName()));
-    }
-    QTemporaryDir dir;
-    DataDictionary dictionary;
+    Dictionary() : DictionaryFile(Xml) {}
 };
 
 }  // namespace

@@ -68,9 +68,10 @@ private:
         {
             return m_inner->procedureParameters(procedure);
         }
-        db::ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) override
+        db::ProcedureResult callProcedure(const QString &procedure, const QVariantList &values,
+                                          bool keepFirstRows = false) override
         {
-            return m_inner->callProcedure(procedure, values);
+            return m_inner->callProcedure(procedure, values, keepFirstRows);
         }
 
     private:

@@ -31,9 +31,10 @@ public:
     {
         return m_inner->procedureParameters(procedure);
     }
-    db::ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) override
+    db::ProcedureResult callProcedure(const QString &procedure, const QVariantList &values,
+                                      bool keepFirstRows = false) override
     {
-        return m_inner->callProcedure(procedure, values);
+        return m_inner->callProcedure(procedure, values, keepFirstRows);
     }
     void cancel() override { m_inner->cancel(); }
 

@@ -10,11 +10,16 @@ struct CommandWord {
     QStringView name;
     Command command;
     int operands;
+    bool moreAllowed = false;  // the operands are a least number
 };
 
+// In the order of Command.
 constexpr CommandWord Commands[] = {
-    {u"tables", Command::Tables, 0},   {u"export", Command::Export, 2},  {u"describe", Command::Describe, 2},
-    {u"find-id", Command::FindId, 1},  {u"search", Command::Search, 1},  {u"query", Command::Query, 1},
+    {u"tables", Command::Tables, 0},          {u"export", Command::Export, 2},
+    {u"describe", Command::Describe, 2},      {u"find-id", Command::FindId, 1},
+    {u"search", Command::Search, 1},          {u"query", Command::Query, 1},
+    {u"procs", Command::Procs, 0},            {u"proc-params", Command::ProcParams, 1},
+    {u"proc-source", Command::ProcSource, 1}, {u"exec-proc", Command::ExecProc, 1, true},
 };
 
 UsageError usageError(const QString &text)
@@ -72,6 +77,18 @@ QString helpText()
                "                          it from standard input): a row set prints its header and\n"
                "                          rows, an action \"Records affected=N\"; the text joins the\n"
                "                          query history unless --no-history\n"
+               "  procs                   print the product's stored procedures (csp_, sp_) as the\n"
+               "                          stored procedure browser lists them, one name per line\n"
+               "  proc-params NAME        print the parameters of procedure NAME as the browser's grid\n"
+               "                          shows them: Name, Type, Length and Output (1 for output);\n"
+               "                          NAME is matched exactly, else without regard to case\n"
+               "  proc-source NAME        print the source of procedure NAME as the server keeps it\n"
+               "  exec-proc NAME [@param=value ...]\n"
+               "                          check each input parameter's value as the execution window\n"
+               "                          does, run NAME with them (always bound, never spliced), then\n"
+               "                          print each output parameter as @param<TAB>value, the return\n"
+               "                          value where the server gives one, and the first result set\n"
+               "                          with its header\n"
                "\n"
                "Words the window has always understood:\n"
                "  pellmar                 use the alternate database PellmarDb\n"
@@ -95,6 +112,7 @@ CliArguments parseCliArguments(const QStringList &arguments)
     CliArguments out;
     std::optional<Command> command;
     int expectedOperands = 0;
+    bool moreAllowed = false;
     QStringList windowWords;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -134,6 +152,7 @@ CliArguments parseCliArguments(const QStringList &arguments)
                 if (arg == word.name) {
                     command = word.command;
                     expectedOperands = word.operands;
+                    moreAllowed = word.moreAllowed;
                 }
             }
             if (!command)
@@ -146,7 +165,12 @@ CliArguments parseCliArguments(const QStringList &arguments)
         return out;
     if (!command)
         throw usageError(QCoreApplication::translate("tw::cli::CliArguments", "no command given"));
-    if (out.operands.size() != expectedOperands)
+    if (moreAllowed && out.operands.size() < expectedOperands)
+        throw usageError(
+            QCoreApplication::translate("tw::cli::CliArguments", "'%1' takes at least %2 argument(s), not %3")
+                .arg(Commands[int(*command)].name, QString::number(expectedOperands),
+                     QString::number(out.operands.size())));
+    if (!moreAllowed && out.operands.size() != expectedOperands)
         throw usageError(
             QCoreApplication::translate("tw::cli::CliArguments", "'%1' takes %2 argument(s), not %3")
                 .arg(Commands[int(*command)].name, QString::number(expectedOperands),

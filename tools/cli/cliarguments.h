@@ -14,7 +14,7 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitNotFound = 1;
 inline constexpr int ExitFailure = 2;
 
-enum class Command { Tables, Export, Describe, FindId, Search, Query };
+enum class Command { Tables, Export, Describe, FindId, Search, Query, Procs, ProcParams, ProcSource, ExecProc };
 
 struct CliArguments : SharedOptionValues {
     bool useViews = false;     // --views
@@ -22,7 +22,7 @@ struct CliArguments : SharedOptionValues {
     // joined by single spaces as the window reads them.
     QString argumentText;
     Command command = Command::Tables;
-    QStringList operands;      // the command's positional arguments
+    QStringList operands;      // the command's positional arguments (exec-proc: the name, then @param=value words)
     bool exact = false;        // search --exact
     std::optional<QString> typeText;  // describe --type CODE
     QString tableName;         // describe --table NAME

@@ -13,5 +13,10 @@ int runFindId(CliSession &session, const CliArguments &arguments);
 int runSearch(CliSession &session, const CliArguments &arguments);
 // Runs SQL as the query builder's Execute does (querycommand.cpp).
 int runQuery(CliSession &session, const CliArguments &arguments);
+// The stored procedure browser and its execution window (proccommands.cpp).
+int runProcs(CliSession &session);
+int runProcParams(CliSession &session, const CliArguments &arguments);
+int runProcSource(CliSession &session, const CliArguments &arguments);
+int runExecProc(CliSession &session, const CliArguments &arguments);
 
 }  // namespace tw::cli

@@ -1,5 +1,6 @@
-// tramwick-cli: the window's table list, exports, descriptions, ID finder and
-// search for a terminal, on the same core and the same start-up rules.
+// tramwick-cli: the window's table list, exports, descriptions, ID finder,
+// search, query and stored procedures for a terminal, on the same core and
+// the same start-up rules.
 #include "cliarguments.h"
 #include "clicommands.h"
 #include "clisession.h"
@@ -50,6 +51,10 @@ int main(int argc, char *argv[])
     case Command::FindId: return runFindId(session, arguments);
     case Command::Search: return runSearch(session, arguments);
     case Command::Query: return runQuery(session, arguments);
+    case Command::Procs: return runProcs(session);
+    case Command::ProcParams: return runProcParams(session, arguments);
+    case Command::ProcSource: return runProcSource(session, arguments);
+    case Command::ExecProc: return runExecProc(session, arguments);
     }
     return ExitFailure;
 }

@@ -1,5 +1,4 @@
 // tramwick-cli query: the query builder's Execute for a terminal.
-#include "browser/rowstorecells.h"
 #include "cliarguments.h"
 #include "clicommands.h"
 #include "clisession.h"
@@ -23,27 +22,6 @@ QString readStandardInput()
     if (!in.open(stdin, QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(in.readAll());
-}
-
-void printRows(const std::shared_ptr<const db::RowStore> &rows)
-{
-    const RowStoreCells grid(rows);
-    QStringList fields;
-    for (int col = 1; col < grid.cols(); ++col)
-        fields << grid.textMatrix(0, col);
-    QString out = tabLine(fields);
-    for (int row = 1; row < grid.rows(); ++row) {
-        fields.clear();
-        for (int col = 1; col < grid.cols(); ++col)
-            fields << grid.textMatrix(row, col);
-        out += tabLine(fields);
-        // Written in pieces, so a big result does not wait for its last row.
-        if (out.size() > (1 << 20)) {
-            printOut(out);
-            out.clear();
-        }
-    }
-    printOut(out);
 }
 
 }  // namespace

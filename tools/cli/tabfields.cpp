@@ -1,5 +1,7 @@
 #include "tabfields.h"
 
+#include "browser/rowstorecells.h"
+
 #include <cstdio>
 
 namespace tw::cli {
@@ -27,6 +29,27 @@ void printOut(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+void printRows(const std::shared_ptr<const db::RowStore> &rows)
+{
+    const RowStoreCells grid(rows);
+    QStringList fields;
+    for (int col = 1; col < grid.cols(); ++col)
+        fields << grid.textMatrix(0, col);
+    QString out = tabLine(fields);
+    for (int row = 1; row < grid.rows(); ++row) {
+        fields.clear();
+        for (int col = 1; col < grid.cols(); ++col)
+            fields << grid.textMatrix(row, col);
+        out += tabLine(fields);
+        // Written in pieces, so a big result does not wait for its last row.
+        if (out.size() > (1 << 20)) {
+            printOut(out);
+            out.clear();
+        }
+    }
+    printOut(out);
 }
 
 }  // namespace tw::cli

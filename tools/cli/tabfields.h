@@ -2,6 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace tw::db {
+class RowStore;
+}
 
 namespace tw::cli {
 
@@ -12,5 +17,8 @@ QString tabLine(const QStringList &fields);
 
 // Writes text to standard output as UTF-8.
 void printOut(const QString &text);
+
+// Writes a row set as tab-separated lines: its column names, then its rows.
+void printRows(const std::shared_ptr<const db::RowStore> &rows);
 
 }  // namespace tw::cli

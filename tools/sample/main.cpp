@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char *Usage =
     "usage: tramwick-sample [--sqlite DIR] [--odbc CONNECTION-STRING] [--large N]\n"
-    "                       [--catalogue TABLES[xCOLUMNS]]\n"
+    "                       [--catalogue TABLES[xCOLUMNS]] [--procedures N]\n"
     "\n"
     "Builds the sample databases ZorvaDb and PellmarDb, the same content every time.\n"
     "\n"
@@ -25,6 +25,8 @@ constexpr const char *Usage =
     "  --catalogue TABLESxCOLUMNS\n"
     "                  also create TABLES empty tables of COLUMNS columns each (20 when\n"
     "                  left out) in ZorvaDb, named CatalogueBench and a number; e.g. 1000x20\n"
+    "  --procedures N  with --odbc: also create N product stored procedures in ZorvaDb,\n"
+    "                  named csp_Generated0001 and on, of two to four parameters each\n"
     "  --help          show this text\n";
 
 int fail(const QString &message)
@@ -56,6 +58,7 @@ int main(int argc, char *argv[])
     QString sqliteFolder;
     QString odbc;
     qint64 large = 0;
+    int procedures = 0;
     tw::sample::CatalogueSize catalogue;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -63,7 +66,7 @@ int main(int argc, char *argv[])
             std::fputs(Usage, stdout);
             return 0;
         }
-        if (a != u"--sqlite" && a != u"--odbc" && a != u"--large" && a != u"--catalogue")
+        if (a != u"--sqlite" && a != u"--odbc" && a != u"--large" && a != u"--catalogue" && a != u"--procedures")
             return fail(u"unknown argument \""_qs + a + u"\" (see --help)"_qs);
         if (i + 1 >= args.size() || args[i + 1].isEmpty())
             return fail(a + u" needs a value (see --help)"_qs);
@@ -77,6 +80,11 @@ int main(int argc, char *argv[])
             if (!size)
                 return fail(u"--catalogue needs TABLES or TABLESxCOLUMNS, each 1 or more, not \""_qs + value + u'"');
             catalogue = *size;
+        } else if (a == u"--procedures") {
+            bool ok = false;
+            procedures = value.toInt(&ok);
+            if (!ok || procedures < 0)
+                return fail(u"--procedures needs a count of 0 or more, not \""_qs + value + u'"');
         } else {
             bool ok = false;
             large = value.toLongLong(&ok);
@@ -88,11 +96,14 @@ int main(int argc, char *argv[])
         std::fputs(Usage, stderr);
         return 2;
     }
+    // SQLite has no stored procedures.
+    if (procedures > 0 && odbc.isEmpty())
+        return fail(u"--procedures goes with --odbc"_qs);
     try {
         if (!sqliteFolder.isEmpty())
             tw::sample::writeSqliteFiles(sqliteFolder, large, catalogue);
         if (!odbc.isEmpty())
-            tw::sample::loadMariaDb(odbc, large, catalogue);
+            tw::sample::loadMariaDb(odbc, large, catalogue, procedures);
     } catch (const tw::Error &e) {
         return fail(u"error "_qs + QString::number(e.number()) + u": "_qs + e.description());
     } catch (const std::exception &e) {

@@ -113,6 +113,18 @@ BEGIN
     END WHILE;
     SET p_Extension = CAST(n AS CHAR);
 END)"),
+        // Named the way a support desk names its reports, characters that
+        // need quoting included.
+        proc("csp_Support's Report [Large Mailboxes]; Top--N", R"((IN p_MinSizeKB INT, IN p_Top SMALLINT)
+BEGIN
+    DECLARE n INT DEFAULT COALESCE(p_Top, 10);
+    -- The largest mailboxes first, for a call about disk space.
+    SELECT s.[Alias], s.[DisplayName], s.[MailboxSizeKB]
+    FROM [Subscriber] s
+    WHERE s.[MailboxSizeKB] >= COALESCE(p_MinSizeKB, 0)
+    ORDER BY s.[MailboxSizeKB] DESC
+    LIMIT n;
+END)"),
         proc("usp_ArchiveHeardMessages", R"((IN p_KeepDays SMALLINT, OUT p_Archived INT)
 BEGIN
     SELECT COUNT(*) INTO p_Archived FROM [MessageHeader]

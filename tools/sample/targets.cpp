@@ -5,6 +5,7 @@
 #include "platform/odbc/odbcconnection.h"
 #include "platform/sqlite/sqliteconnection.h"
 #include "sample/sample.h"
+#include "sample/syntheticprocedures.h"
 #include "sample/writer.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,8 @@ void writeSqliteFiles(const QString &folder, qint64 callDetailRows, CatalogueSiz
     writeSqliteFile(folder, pellmarDatabase(), {});
 }
 
-void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows, CatalogueSize catalogue)
+void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows, CatalogueSize catalogue,
+                 int generatedProcedures)
 {
     const auto c = db::openOdbc(odbcConnectionString, db::DbKind::MariaDb);
     WriteOptions options;
@@ -63,12 +65,16 @@ void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows, Cat
     options.withProcedures = true;
     options.wrapInserts = true;
     options.maxParameters = 4000;
-    const Database databases[] = {zorvaDatabase(), pellmarDatabase()};
+    Database databases[] = {zorvaDatabase(), pellmarDatabase()};
+    databases[0].procedures += syntheticProcedures(generatedProcedures);
     for (const Database &database : databases) {
         const QString name = db::quoteIdentifier(db::DbKind::MariaDb, database.name);
         c->execute(u"CREATE DATABASE IF NOT EXISTS "_qs + name);
         c->execute(u"USE "_qs + name);
         const bool primary = database.name == u"ZorvaDb";
+        // An earlier load may have generated more of them than this one.
+        if (primary)
+            dropSyntheticProcedures(*c);
         options.callDetailRows = primary ? callDetailRows : 0;
         options.catalogue = primary ? catalogue : CatalogueSize{};
         writeDatabase(*c, database, options);

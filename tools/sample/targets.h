@@ -11,7 +11,9 @@ namespace tw::sample {
 void writeSqliteFiles(const QString &folder, qint64 callDetailRows, CatalogueSize catalogue = {});
 
 // Loads both databases into the MariaDB server the ODBC string reaches,
-// replacing what an earlier load created there.
-void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows, CatalogueSize catalogue = {});
+// replacing what an earlier load created there; `generatedProcedures` more
+// product procedures go into ZorvaDb (syntheticprocedures.h).
+void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows, CatalogueSize catalogue = {},
+                 int generatedProcedures = 0);
 
 }  // namespace tw::sample

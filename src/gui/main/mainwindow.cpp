@@ -3,6 +3,7 @@
 #include "browser/gridexport.h"
 #include "gui/browser/cellviewer.h"
 #include "gui/main/windowmanager.h"
+#include "gui/procs/storedprocswindow.h"
 #include "gui/query/querybuilderwindow.h"
 #include "gui/widgets/grid/gridview.h"
 #include "gui/widgets/readprogress.h"
@@ -159,6 +160,8 @@ void MainWindow::buildMenus()
     connect(refresh, &QAction::triggered, this, &MainWindow::refresh);
     connect(addAction(view, tr("Query Builder"), "mnuQueryBuilder"), &QAction::triggered, this,
             [this] { m_windows->show<QueryBuilderWindow>(); });
+    connect(addAction(view, tr("Stored Procedures"), "mnuStoredProcs"), &QAction::triggered, this,
+            [this] { m_windows->show<StoredProcsWindow>(); });
 
     QMenu *options = menuBar()->addMenu(tr("&Options"));
     m_mnuShowZorvaDb = addAction(options, tr("Show ZorvaDB Table"), "mnuShowZorvaDB", true);

@@ -24,12 +24,21 @@ public:
     template <class Window>
     Window *show()
     {
+        Window *window = obtain<Window>();
+        present(window);
+        return window;
+    }
+
+    // The window of that kind, made if none is open, not yet shown: for a
+    // caller that fills it before it shows it.
+    template <class Window>
+    Window *obtain()
+    {
         Window *window = find<Window>();
         if (!window) {
             window = make<Window>();
             m_windows.insert(&Window::staticMetaObject, window);
         }
-        present(window);
         return window;
     }
 
@@ -40,17 +49,23 @@ public:
         return qobject_cast<Window *>(m_windows.value(&Window::staticMetaObject).data());
     }
 
+    // Shows a window (restored when minimised), raises and activates it.
+    static void present(QWidget *window);
+
 private:
+    // A window that opens others of its own (the stored procedure browser its
+    // source viewer and execution window) takes the manager too, so that
+    // those stay one of a kind and outlive it.
     template <class Window>
     Window *make()
     {
-        if constexpr (std::is_constructible_v<Window, ServerSession &, QWidget *>)
+        if constexpr (std::is_constructible_v<Window, ServerSession &, WindowManager &, QWidget *>)
+            return new Window(m_session, *this, m_owner);
+        else if constexpr (std::is_constructible_v<Window, ServerSession &, QWidget *>)
             return new Window(m_session, m_owner);
         else
             return new Window(m_owner);
     }
-
-    static void present(QWidget *window);
 
     ServerSession &m_session;
     QWidget *m_owner;

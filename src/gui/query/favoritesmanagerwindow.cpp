@@ -2,6 +2,7 @@
 
 #include "gui/query/sqleditor.h"
 #include "platform/error.h"
+#include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
 #include "query/builderlayout.h"
 #include "query/favorites.h"
@@ -38,7 +39,7 @@ FavoritesManagerWindow::FavoritesManagerWindow(Favorites &favorites, Dialogs &di
     try {
         m_editor->setLanguage(SqlLanguage::load(sqlLanguageFile(programFolder)));
     } catch (const Error &error) {
-        dialogs.warning(builderErrorText(error, u"Form_Load", u"frmManageFavorites"), QString());
+        dialogs.warning(windowErrorText(error, u"Form_Load", u"frmManageFavorites"), QString());
     }
     // At the builder's top left corner, the size it was drawn at.
     if (builder) {

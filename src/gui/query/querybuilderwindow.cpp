@@ -5,6 +5,7 @@
 #include "gui/widgets/grid/gridview.h"
 #include "gui/widgets/readprogress.h"
 #include "platform/error.h"
+#include "platform/errormessage.h"
 #include "platform/system/documentopener.h"
 #include "platform/ui/dialogs.h"
 #include "query/builderlayout.h"
@@ -60,7 +61,7 @@ int QueryBuilderWindow::px(int twips) const
 
 void QueryBuilderWindow::reportStep(const Error &error, QStringView procedure)
 {
-    m_session.dialogs().warning(builderErrorText(error, procedure, FormName), QString());
+    m_session.dialogs().warning(windowErrorText(error, procedure, FormName), QString());
 }
 
 void QueryBuilderWindow::buildWidgets()

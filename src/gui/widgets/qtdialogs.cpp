@@ -1,5 +1,6 @@
 #include "gui/widgets/qtdialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -8,19 +9,25 @@
 
 namespace tw {
 
+QWidget *QtDialogs::owner() const
+{
+    QWidget *active = QApplication::activeWindow();
+    return active ? active : m_parent;
+}
+
 void QtDialogs::message(const QString &text, const QString &title)
 {
-    QMessageBox::information(m_parent, titleOr(title), text, QMessageBox::Ok);
+    QMessageBox::information(owner(), titleOr(title), text, QMessageBox::Ok);
 }
 
 void QtDialogs::warning(const QString &text, const QString &title)
 {
-    QMessageBox::warning(m_parent, titleOr(title), text, QMessageBox::Ok);
+    QMessageBox::warning(owner(), titleOr(title), text, QMessageBox::Ok);
 }
 
 bool QtDialogs::askYesNo(const QString &text, const QString &title)
 {
-    return QMessageBox::question(m_parent, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(owner(), titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -28,7 +35,7 @@ bool QtDialogs::askYesNo(const QString &text, const QString &title)
 std::optional<QString> QtDialogs::inputBox(const QString &prompt, const QString &title,
                                            const QString &defaultText)
 {
-    QInputDialog dialog(m_parent);
+    QInputDialog dialog(owner());
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
@@ -44,7 +51,7 @@ std::optional<QString> QtDialogs::inputBox(const QString &prompt, const QString 
 std::optional<QString> QtDialogs::chooseSaveFile(const FileRequest &request)
 {
     // Overwrite questions are the caller's, with the caller's own wording.
-    const QString file = QFileDialog::getSaveFileName(m_parent, request.title,
+    const QString file = QFileDialog::getSaveFileName(owner(), request.title,
                                                       QDir(request.folder).filePath(request.fileName),
                                                       request.filter, nullptr,
                                                       QFileDialog::DontConfirmOverwrite);
@@ -55,7 +62,7 @@ std::optional<QString> QtDialogs::chooseSaveFile(const FileRequest &request)
 
 std::optional<QString> QtDialogs::chooseOpenFile(const FileRequest &request)
 {
-    const QString file = QFileDialog::getOpenFileName(m_parent, request.title,
+    const QString file = QFileDialog::getOpenFileName(owner(), request.title,
                                                       QDir(request.folder).filePath(request.fileName),
                                                       request.filter);
     if (file.isEmpty())

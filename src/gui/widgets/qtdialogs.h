@@ -8,8 +8,11 @@ class QWidget;
 
 namespace tw {
 
-// Dialogs shown with Qt's standard boxes, parented to a window. A box
-// without a title of its own carries the program's name.
+// Dialogs shown with Qt's standard boxes. A box belongs to the window the
+// user works in (the active one), so that a question asked from a secondary
+// window appears over it rather than over the main window; the given parent
+// stands in when no window of the program is active. A box without a title
+// of its own carries the program's name.
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QString defaultTitle, QWidget *parent = nullptr)
@@ -28,6 +31,7 @@ public:
 
 private:
     QString titleOr(const QString &title) const { return title.isEmpty() ? m_defaultTitle : title; }
+    QWidget *owner() const;
 
     QString m_defaultTitle;
     QWidget *m_parent;

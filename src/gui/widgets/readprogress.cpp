@@ -19,6 +19,12 @@ ReadProgress::ReadProgress(db::QueryRunner &runner, QWidget *window)
     connect(&runner, &db::QueryRunner::progress, this, &ReadProgress::progress);
 }
 
+ReadProgress::~ReadProgress()
+{
+    if (m_busyPointer)
+        setBusyPointer(false);
+}
+
 void ReadProgress::busyChanged(bool busy)
 {
     if (busy == m_busyPointer)

@@ -22,6 +22,9 @@ class ReadProgress : public QObject {
     Q_OBJECT
 public:
     ReadProgress(db::QueryRunner &runner, QWidget *window);
+    // A window closed while its read runs takes the busy pointer with it:
+    // the runner it dies with reports no end.
+    ~ReadProgress() override;
 
     // After how long a read shows its progress window (tests shorten it).
     void setDelay(int ms) { m_delay.setInterval(ms); }

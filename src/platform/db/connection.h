@@ -30,7 +30,10 @@ struct ProcedureParameter {
 struct ProcedureResult {
     // Output values by parameter position; a null QVariant stands for NULL.
     QVariantList outputs;
-    int resultSets = 0;  // how many row sets the call returned (they are discarded)
+    int resultSets = 0;  // how many row sets the procedure itself returned
+    // The first of them read whole, when the caller asked for it and there
+    // was one; the others are passed over.
+    std::shared_ptr<RowStore> firstRows;
 };
 
 // The outcome of a text command: the first result is either a row set
@@ -86,9 +89,12 @@ public:
     virtual QStringList primaryKeyColumns(const QString &table) = 0;
 
     // Stored procedures: the parameter list the server reports, and a call
-    // with values in that order (output slots may hold anything).
+    // with values in that order (output slots may hold anything; those of
+    // input/output parameters are their starting values). `keepFirstRows`
+    // asks for the procedure's first row set in ProcedureResult::firstRows.
     virtual std::vector<ProcedureParameter> procedureParameters(const QString &procedure) = 0;
-    virtual ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) = 0;
+    virtual ProcedureResult callProcedure(const QString &procedure, const QVariantList &values,
+                                          bool keepFirstRows = false) = 0;
 
     // Stops the statement running now on this connection, on the server too,
     // so that a long sort ends before its first row. Safe from any thread

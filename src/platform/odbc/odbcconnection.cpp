@@ -92,11 +92,19 @@ int cellInt(OdbcCursor &cursor, int column, int fallback = 0)
     return ok ? value : fallback;
 }
 
-// SQL Server reports procedures as "name;1" (the procedure group number).
-QString withoutGroupNumber(const QString &name)
+// Whether the catalogue's name for a procedure is the one asked for. SQL
+// Server reports "name;1" (the procedure group number); a name may hold a
+// semicolon of its own.
+bool isProcedureNamed(const QString &reported, const QString &wanted)
 {
-    const qsizetype semi = name.lastIndexOf(u';');
-    return semi < 0 ? name : name.left(semi);
+    if (reported.compare(wanted, Qt::CaseInsensitive) == 0)
+        return true;
+    const qsizetype semi = reported.lastIndexOf(u';');
+    if (semi < 0)
+        return false;
+    bool isGroupNumber = false;
+    reported.mid(semi + 1).toInt(&isGroupNumber);
+    return isGroupNumber && QStringView(reported).left(semi).compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 ProcedureParameter::Direction directionOf(int columnType)
@@ -303,7 +311,7 @@ std::vector<ProcedureParameter> OdbcConnection::parametersOf(const QString &proc
 
     std::vector<std::pair<int, ProcedureParameter>> found;
     while (rows.next()) {
-        if (withoutGroupNumber(cellText(rows, 2)).compare(procedure, Qt::CaseInsensitive) != 0)
+        if (!isProcedureNamed(cellText(rows, 2), procedure))
             continue;
         const int columnType = cellInt(rows, 4, -1);
         if (columnType != SQL_PARAM_INPUT && columnType != SQL_PARAM_INPUT_OUTPUT && columnType != SQL_PARAM_OUTPUT
@@ -328,7 +336,7 @@ std::vector<ProcedureParameter> OdbcConnection::parametersOf(const QString &proc
     return out;
 }
 
-ProcedureResult OdbcConnection::callProcedure(const QString &procedure, const QVariantList &values)
+ProcedureResult OdbcConnection::callProcedure(const QString &procedure, const QVariantList &values, bool keepFirstRows)
 {
     const std::vector<ProcedureParameter> parameters = procedureParameters(procedure);
     const bool hasReturn = !parameters.empty()
@@ -351,34 +359,63 @@ ProcedureResult OdbcConnection::callProcedure(const QString &procedure, const QV
             bound.bindOutput(number, parameters[i], value);
     }
 
+    // MariaDB delivers the output values as one more row set of their own,
+    // one column per output parameter, after the procedure's own ones.
+    QStringList outputNames;
+    if (m_kind == DbKind::MariaDb) {
+        using Direction = ProcedureParameter::Direction;
+        for (const ProcedureParameter &p : parameters)
+            if (p.direction == Direction::Out || p.direction == Direction::InOut)
+                outputNames << p.name.toLower();
+    }
+
     ProcedureResult result;
     execDirect(*m_session, *statement, call);
     // Output values arrive only once every result has been read.
-    QStringList lastColumns;
+    std::shared_ptr<RowStore> outputRow;  // the last row set, when it looks like the output values
     for (;;) {
         if (const SQLSMALLINT count = resultColumns(*statement); count > 0) {
             ++result.resultSets;
-            lastColumns = columnNames(*statement, count);
+            QStringList columns = columnNames(*statement, count);
+            for (QString &name : columns)
+                name = name.toLower();
+            const bool mayBeOutputs = !outputNames.isEmpty() && columns == outputNames;
+            const bool keep = keepFirstRows && result.resultSets == 1;
+            outputRow.reset();
+            if (keep || mayBeOutputs) {
+                // The handle object stays where it is, so the bound
+                // parameters' buffers still belong to it afterwards.
+                OdbcCursor cursor(m_session, std::move(statement), OdbcCursor::AtEnd::Keep);
+                std::shared_ptr<RowStore> rows = readAll(cursor);
+                statement = cursor.takeStatement();
+                if (keep)
+                    result.firstRows = rows;
+                if (mayBeOutputs)
+                    outputRow = rows;
+            }
         }
         if (moreResults(*m_session, *statement) == SQL_NO_DATA)
             break;
     }
-    // MariaDB delivers the output values as one more row set of their own,
-    // one column per output parameter; that is no result of the procedure.
-    if (m_kind == DbKind::MariaDb && result.resultSets > 0) {
-        QStringList outputNames;
-        for (const ProcedureParameter &p : parameters)
-            if (p.direction == ProcedureParameter::Direction::Out || p.direction == ProcedureParameter::Direction::InOut)
-                outputNames << p.name.toLower();
-        for (QString &name : lastColumns)
-            name = name.toLower();
-        if (!outputNames.isEmpty() && lastColumns == outputNames)
-            --result.resultSets;
+    // That row set is no result of the procedure.
+    if (outputRow && --result.resultSets == 0)
+        result.firstRows.reset();
+
+    qsizetype outputColumn = 0;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters[i].direction == ProcedureParameter::Direction::In) {
+            result.outputs << QVariant();
+            continue;
+        }
+        QVariant value = bound.output(SQLUSMALLINT(i + 1));
+        // MariaDB's driver leaves an output that is NULL as empty text; its
+        // own row set tells the two apart.
+        if (outputRow && outputRow->rowCount() == 1 && outputRow->isNull(0, int(outputColumn)))
+            value = QVariant();
+        if (parameters[i].direction != ProcedureParameter::Direction::ReturnValue)
+            ++outputColumn;
+        result.outputs << value;
     }
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        result.outputs << (parameters[i].direction == ProcedureParameter::Direction::In
-                               ? QVariant()
-                               : bound.output(SQLUSMALLINT(i + 1)));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/usertext.h"
 
+#include <QDateTime>
 #include <cstring>
 #include <limits>
 
@@ -46,6 +47,39 @@ DbError conversionError(const QVariant &value, const ProcedureParameter &paramet
                        "tw::db::OdbcParameters",
                        "[22018] The value \"%1\" cannot be converted to the type %2 of parameter %3.")
                        .arg(value.toString(), parameter.typeName, parameter.name));
+}
+
+SQL_DATE_STRUCT dateOf(const QDate &date)
+{
+    return {SQLSMALLINT(date.year()), SQLUSMALLINT(date.month()), SQLUSMALLINT(date.day())};
+}
+
+SQL_TIME_STRUCT timeOf(const QTime &time)
+{
+    return {SQLUSMALLINT(time.hour()), SQLUSMALLINT(time.minute()), SQLUSMALLINT(time.second())};
+}
+
+// The date and clock time as they read in the value's own time zone.
+SQL_TIMESTAMP_STRUCT timestampOf(const QDateTime &dateTime)
+{
+    const SQL_DATE_STRUCT date = dateOf(dateTime.date());
+    const QTime time = dateTime.time();
+    return {date.year,
+            date.month,
+            date.day,
+            SQLUSMALLINT(time.hour()),
+            SQLUSMALLINT(time.minute()),
+            SQLUSMALLINT(time.second()),
+            SQLUINTEGER(time.msec()) * 1000000u};  // nanoseconds
+}
+
+// The starting text of an input/output parameter; dates in the form every
+// server reads whatever its language.
+QString initialText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return value.toString();
 }
 
 }  // namespace
@@ -114,6 +148,27 @@ void OdbcParameters::bindInput(SQLUSMALLINT number, const QVariant &value)
             columnSize = 15;
             slot.buffer = bytesOf<double>(value.toDouble());
             break;
+        // Dates travel as the driver's structures, never as text that the
+        // server would read in its own language and date order.
+        case QMetaType::QDateTime:
+            slot.cType = SQL_C_TYPE_TIMESTAMP;
+            sqlType = SQL_TYPE_TIMESTAMP;
+            columnSize = 23;  // yyyy-mm-dd hh:mm:ss.fff
+            digits = 3;
+            slot.buffer = bytesOf(timestampOf(value.toDateTime()));
+            break;
+        case QMetaType::QDate:
+            slot.cType = SQL_C_TYPE_DATE;
+            sqlType = SQL_TYPE_DATE;
+            columnSize = 10;
+            slot.buffer = bytesOf(dateOf(value.toDate()));
+            break;
+        case QMetaType::QTime:
+            slot.cType = SQL_C_TYPE_TIME;
+            sqlType = SQL_TYPE_TIME;
+            columnSize = 8;
+            slot.buffer = bytesOf(timeOf(value.toTime()));
+            break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
             slot.cType = SQL_C_BINARY;
@@ -179,7 +234,7 @@ void OdbcParameters::bindOutput(SQLUSMALLINT number, const ProcedureParameter &p
             if (!ok)
                 throw conversionError(initial, parameter);
         }
-        const QByteArray start = hasInitial ? initial.toString().toUtf8() : QByteArray();
+        const QByteArray start = hasInitial ? initialText(initial).toUtf8() : QByteArray();
         const SQLLEN room = parameter.size > 0 && parameter.size <= DefaultOutputBytes / 4
                                 ? std::max<SQLLEN>(64, SQLLEN(parameter.size) * 4)
                                 : DefaultOutputBytes;

@@ -358,7 +358,7 @@ std::vector<ProcedureParameter> SqliteConnection::procedureParameters(const QStr
                       .arg(procedure));
 }
 
-ProcedureResult SqliteConnection::callProcedure(const QString &procedure, const QVariantList &)
+ProcedureResult SqliteConnection::callProcedure(const QString &procedure, const QVariantList &, bool)
 {
     throw DbError(errc::NotSupported,
                   //: %1 is the procedure's name.

@@ -28,7 +28,8 @@ public:
     BatchResult executeBatch(const QString &sql, const RecordSet::Progress &progress = {}) override;
     QStringList primaryKeyColumns(const QString &table) override;
     std::vector<ProcedureParameter> procedureParameters(const QString &procedure) override;
-    ProcedureResult callProcedure(const QString &procedure, const QVariantList &values) override;
+    ProcedureResult callProcedure(const QString &procedure, const QVariantList &values,
+                                  bool keepFirstRows = false) override;
     void cancel() override;
 
     // Runs statements that take no parameters, one after another (schema scripts).

@@ -146,6 +146,12 @@ TEST_F(OdbcMariaDb, BoundParametersTravelUnchanged)
         {"bool", true, QByteArray("1")},
         // "?" alone has no binary type: the server hands the bytes back as text.
         {"bytes", QByteArray("\x00\x01\xfe", 3), QByteArray("\x00\x01\xfe", 3)},
+        // Dates go as the driver's date structures, not as text in some
+        // language: the server prints them in its own form.
+        {"date and time", QDateTime(QDate(2024, 1, 15), QTime(22, 30, 15, 250), Qt::UTC),
+         QByteArray("2024-01-15 22:30:15.250000")},
+        {"date", QDate(2024, 2, 29), QByteArray("2024-02-29")},
+        {"time", QTime(7, 5, 9), QByteArray("07:05:09")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

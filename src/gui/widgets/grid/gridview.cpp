@@ -311,6 +311,15 @@ void GridView::setColHidden(int col, bool hidden)
     d->applyLayout();
 }
 
+void GridView::setHeaderRowHidden(bool hidden)
+{
+    // Thickness 0, as for the row-header column: the header also makes the
+    // room for the frozen rows.
+    for (GridTable *view : d->views())
+        view->columnHeader()->setThickness(hidden ? 0 : view->fontMetrics().height() + 8);
+    d->applyLayout();
+}
+
 void GridView::setColWidth(int col, int pixels)
 {
     if (col == 0) {

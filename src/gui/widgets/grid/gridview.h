@@ -93,6 +93,8 @@ public:
     int colIndex(const QString &key) const;  // -1 when no column has that key
     void setColKey(int col, const QString &key);
     void setColHidden(int col, bool hidden);
+    // A list without a header row: row 0 keeps its texts but takes no room.
+    void setHeaderRowHidden(bool hidden);
     void setColWidth(int col, int pixels);
     int colWidth(int col) const;
     void autoSize();  // fit widths to contents (sampled, so big grids stay fast)
