@@ -1,6 +1,7 @@
 // tramwick-bench: the pieces bench/run times, each in a process of its own
 // so that peak memory belongs to one load.
 #include "completion.h"
+#include "explorers.h"
 #include "procedures.h"
 #include "stall.h"
 
@@ -41,6 +42,9 @@ constexpr const char *Usage =
     "       tramwick-bench completion SAMPLE-DIR\n"
     "       tramwick-bench completion-odbc CONNECTION-STRING\n"
     "       tramwick-bench procs CONNECTION-STRING\n"
+    "       tramwick-bench registry STORE-FILE\n"
+    "       tramwick-bench config SAMPLE-DIR\n"
+    "       tramwick-bench config-odbc CONNECTION-STRING\n"
     "\n"
     "  sql     print the statement every load runs\n"
     "  load    load CallDetailRecord from SAMPLE-DIR/ZorvaDb.sqlite into a grid model;\n"
@@ -59,6 +63,11 @@ constexpr const char *Usage =
     "  completion-odbc  the same through ODBC from the server the string reaches\n"
     "  procs   read the product's stored procedures with their sources and parameters as the\n"
     "          stored procedure browser does when it opens, and print 'seconds', 'procedures'\n"
+    "  registry  open the registry explorer on the registry store STORE-FILE: the tree, then\n"
+    "          every key's values; prints 'seconds', 'keys', 'values'\n"
+    "  config  open the configuration explorer on ZorvaDb: one read of vw_Configuration, then\n"
+    "          the tree; prints 'seconds', 'nodes'\n"
+    "  config-odbc  the same through ODBC from the server the string reaches\n"
     "\n"
     "Prints 'seconds S', 'rows N' and 'peak_kb K' (the process's peak resident size).\n";
 
@@ -236,6 +245,12 @@ int run(const QStringList &args)
         return bench::timeCompletion({}, args[1]);
     if (command == u"procs" && args.size() == 2)
         return bench::timeProcedures(args[1]);
+    if (command == u"registry" && args.size() == 2)
+        return bench::timeRegistryExplorer(args[1]);
+    if (command == u"config" && args.size() == 2)
+        return bench::timeConfigExplorer(args[1], SampleConnection);
+    if (command == u"config-odbc" && args.size() == 2)
+        return bench::timeConfigExplorer({}, args[1]);
     if (command == u"odbc" && args.size() == 2) {
         const Loaded loaded = load({}, args[1], selectAll(), model);
         report(loaded.seconds, model.dataRowCount());

@@ -23,6 +23,32 @@ qint32 dwordFromBytes(const QByteArray &bytes)
     return qFromLittleEndian<qint32>(buffer);
 }
 
+// Each value by its stored type: REG_SZ as text, REG_DWORD as an integer,
+// any other type as bytes.
+QList<RegValue> convertedValues(const QList<StoredValue> &stored)
+{
+    QList<RegValue> out;
+    out.reserve(stored.size());
+    for (const StoredValue &v : stored) {
+        if (v.type == REG_SZ)
+            out.append({v.name, textFromBytes(v.data)});
+        else if (v.type == REG_DWORD && v.data.size() >= 4)
+            out.append({v.name, dwordFromBytes(v.data)});
+        else
+            out.append({v.name, v.data});
+    }
+    return out;
+}
+
+RegistryAPI::KeyTree convertedTree(const StoreKeyNode &node)
+{
+    RegistryAPI::KeyTree out{node.name, convertedValues(node.values), {}};
+    out.children.reserve(node.children.size());
+    for (const StoreKeyNode &child : node.children)
+        out.children.push_back(convertedTree(child));
+    return out;
+}
+
 QByteArray bytesFromDword(qint32 value)
 {
     QByteArray bytes(4, '\0');
@@ -220,6 +246,24 @@ std::optional<QStringList> RegistryAPI::enumSubKeys(Root root, const QString &pa
     }
 }
 
+std::optional<RegistryAPI::KeyTree> RegistryAPI::readKeyTree(Root root, const QString &path) const
+{
+    m_lastStoreError.clear();
+    const auto names = splitKeyPath(path);
+    if (!names)
+        return std::nullopt;
+    std::optional<StoreKeyNode> node;
+    try {
+        node = m_store.tree(root, *names);
+    } catch (const StoreError &e) {
+        m_lastStoreError = e.message();
+        return std::nullopt;
+    }
+    if (!node)
+        return std::nullopt;
+    return convertedTree(*node);
+}
+
 std::optional<QList<RegValue>> RegistryAPI::enumValues(Root root, const QString &path) const
 {
     m_lastStoreError.clear();
@@ -235,17 +279,7 @@ std::optional<QList<RegValue>> RegistryAPI::enumValues(Root root, const QString 
     }
     if (!stored)
         return std::nullopt;
-    QList<RegValue> out;
-    out.reserve(stored->size());
-    for (const StoredValue &v : *stored) {
-        if (v.type == REG_SZ)
-            out.append({v.name, textFromBytes(v.data)});
-        else if (v.type == REG_DWORD && v.data.size() >= 4)
-            out.append({v.name, dwordFromBytes(v.data)});
-        else
-            out.append({v.name, v.data});
-    }
-    return out;
+    return convertedValues(*stored);
 }
 
 void RegistryAPI::deleteKeyTree(Root root, const QString &path)

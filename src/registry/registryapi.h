@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace tw::registry {
 
@@ -33,6 +34,14 @@ struct RegValue {
 // call passed over stays readable through lastStoreError until the next call.
 class RegistryAPI {
 public:
+    // A key as readKeyTree gives it: its values as enumValues converts them,
+    // its subkeys in enumSubKeys's order.
+    struct KeyTree {
+        QString name;
+        QList<RegValue> values;
+        std::vector<KeyTree> children;
+    };
+
     explicit RegistryAPI(RegistryStore &store) : m_store(store) {}
 
     bool keyExists(Root root, const QString &path) const;
@@ -67,6 +76,12 @@ public:
     // as text, REG_DWORD as an integer, any other type as bytes. nullopt
     // when the key cannot be opened.
     std::optional<QList<RegValue>> enumValues(Root root, const QString &path) const;
+    // The key with everything below it, read in one go; nullopt when it
+    // cannot be opened.
+    std::optional<KeyTree> readKeyTree(Root root, const QString &path) const;
+    // The store file, for a reader that keeps what it read to tell when it
+    // may have changed.
+    const QString &storePath() const { return m_store.path(); }
     // Deletes the key with everything below it, all at once or, when the
     // store cannot be written, not at all. The root itself is never deleted.
     void deleteKeyTree(Root root, const QString &path);

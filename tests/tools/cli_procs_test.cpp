@@ -17,19 +17,8 @@ using test::cliTarget;
 
 namespace {
 
-class CliProcs : public ::testing::Test {
+class CliProcs : public test::CliTargetTest {
 protected:
-    void SetUp() override
-    {
-        if (!cliTarget().missing.isEmpty())
-            GTEST_SKIP() << qPrintable(cliTarget().missing);
-    }
-
-    static test::CliRun run(const QStringList &arguments)
-    {
-        return test::runCli(cliTarget().connectionArguments + arguments, cliTarget().registryFile);
-    }
-
     static std::shared_ptr<db::Connection> connection()
     {
         return cliTarget().client->connect(cliTarget().connectionString);

@@ -106,18 +106,7 @@ QStringList outputLines(const QByteArray &out)
     return lines;
 }
 
-class TW_CLI_SUITE : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!cliTarget().missing.isEmpty())
-            GTEST_SKIP() << qPrintable(cliTarget().missing);
-    }
-
-    test::CliRun run(const QStringList &arguments)
-    {
-        return test::runCli(cliTarget().connectionArguments + arguments, cliTarget().registryFile);
-    }
+class TW_CLI_SUITE : public test::CliTargetTest {
 };
 
 TEST_F(TW_CLI_SUITE, TablesListsTheCatalogueOfEitherMode)

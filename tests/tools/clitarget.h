@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace tw::test {
 
@@ -33,6 +34,22 @@ CliRun runCli(const QStringList &arguments, const QString &registryFile, const Q
 // Runs any program the same way (a copy of the tool, or the tool under setpriv).
 CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
                   const QString &workingDirectory = {}, const QByteArray &input = {});
+
+// A test of the tool on the target: skipped when the target's database is
+// missing; run() runs the tool there with the target's registry.
+class CliTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!cliTarget().missing.isEmpty())
+            GTEST_SKIP() << qPrintable(cliTarget().missing);
+    }
+
+    static CliRun run(const QStringList &arguments)
+    {
+        return runCli(cliTarget().connectionArguments + arguments, cliTarget().registryFile);
+    }
+};
 
 // The lines of what the tool printed, without the last line's end.
 inline QStringList outputLines(const QByteArray &out)

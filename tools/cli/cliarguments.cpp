@@ -20,6 +20,7 @@ constexpr CommandWord Commands[] = {
     {u"search", Command::Search, 1},          {u"query", Command::Query, 1},
     {u"procs", Command::Procs, 0},            {u"proc-params", Command::ProcParams, 1},
     {u"proc-source", Command::ProcSource, 1}, {u"exec-proc", Command::ExecProc, 1, true},
+    {u"registry", Command::Registry, 0, true},  {u"config", Command::Config, 0},
 };
 
 UsageError usageError(const QString &text)
@@ -89,6 +90,16 @@ QString helpText()
                "                          print each output parameter as @param<TAB>value, the return\n"
                "                          value where the server gives one, and the first result set\n"
                "                          with its header\n"
+               "  registry [KEY] [--describe]\n"
+               "                          print every value the registry explorer shows below\n"
+               "                          HKEY_LOCAL_MACHINE\\SOFTWARE\\Nimbrel (or below KEY, such as\n"
+               "                          SOFTWARE\\Nimbrel\\Zorva) as path, name and value text, in the\n"
+               "                          explorer's order; --describe adds type, default and\n"
+               "                          description from ZorvaRegistrySettings.xml\n"
+               "  config [--describe]     print every configuration setting the configuration explorer\n"
+               "                          shows as full name and value (NULL as empty), in its order;\n"
+               "                          --describe adds type, default, min, max and description\n"
+               "                          from ZorvaConfigurationData.xml\n"
                "\n"
                "Words the window has always understood:\n"
                "  pellmar                 use the alternate database PellmarDb\n"
@@ -134,6 +145,8 @@ CliArguments parseCliArguments(const QStringList &arguments)
                 out.useViews = true;
             } else if (command == Command::Search && arg == u"--exact") {
                 out.exact = true;
+            } else if ((command == Command::Registry || command == Command::Config) && arg == u"--describe") {
+                out.describeValues = true;
             } else if (command == Command::Query && arg == u"--no-history") {
                 out.noHistory = true;
             } else if (command == Command::Describe && (arg == u"--type" || arg.startsWith(u"--type="))) {
@@ -175,6 +188,10 @@ CliArguments parseCliArguments(const QStringList &arguments)
             QCoreApplication::translate("tw::cli::CliArguments", "'%1' takes %2 argument(s), not %3")
                 .arg(Commands[int(*command)].name, QString::number(expectedOperands),
                      QString::number(out.operands.size())));
+    if (*command == Command::Registry && out.operands.size() > 1)
+        throw usageError(QCoreApplication::translate("tw::cli::CliArguments",
+                                                     "'registry' takes at most one key, not %1")
+                             .arg(out.operands.size()));
     out.command = *command;
     return out;
 }

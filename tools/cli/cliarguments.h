@@ -14,7 +14,7 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitNotFound = 1;
 inline constexpr int ExitFailure = 2;
 
-enum class Command { Tables, Export, Describe, FindId, Search, Query, Procs, ProcParams, ProcSource, ExecProc };
+enum class Command { Tables, Export, Describe, FindId, Search, Query, Procs, ProcParams, ProcSource, ExecProc, Registry, Config };
 
 struct CliArguments : SharedOptionValues {
     bool useViews = false;     // --views
@@ -27,6 +27,7 @@ struct CliArguments : SharedOptionValues {
     std::optional<QString> typeText;  // describe --type CODE
     QString tableName;         // describe --table NAME
     bool noHistory = false;    // query --no-history
+    bool describeValues = false;  // registry/config --describe
 };
 
 // A command line that cannot be run, and why.

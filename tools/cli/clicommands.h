@@ -18,5 +18,8 @@ int runProcs(CliSession &session);
 int runProcParams(CliSession &session, const CliArguments &arguments);
 int runProcSource(CliSession &session, const CliArguments &arguments);
 int runExecProc(CliSession &session, const CliArguments &arguments);
+// The registry explorer and the configuration explorer (explorercommands.cpp).
+int runRegistry(CliSession &session, const CliArguments &arguments);
+int runConfig(CliSession &session, const CliArguments &arguments);
 
 }  // namespace tw::cli

@@ -42,6 +42,9 @@ int main(int argc, char *argv[])
     StderrDialogs dialogs;
     const tw::WorkStationInfo workstation;
     CliSession session(arguments, dialogs, QCoreApplication::applicationDirPath(), workstation.computerName());
+    // The registry explorer reads the local registry alone, whatever the database.
+    if (arguments.command == Command::Registry)
+        return runRegistry(session, arguments);
     if (!session.start())
         return ExitFailure;
     switch (arguments.command) {
@@ -55,6 +58,8 @@ int main(int argc, char *argv[])
     case Command::ProcParams: return runProcParams(session, arguments);
     case Command::ProcSource: return runProcSource(session, arguments);
     case Command::ExecProc: return runExecProc(session, arguments);
+    case Command::Registry: return runRegistry(session, arguments);
+    case Command::Config: return runConfig(session, arguments);
     }
     return ExitFailure;
 }

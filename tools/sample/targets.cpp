@@ -5,6 +5,7 @@
 #include "platform/odbc/odbcconnection.h"
 #include "platform/sqlite/sqliteconnection.h"
 #include "sample/sample.h"
+#include "sample/syntheticconfiguration.h"
 #include "sample/syntheticprocedures.h"
 #include "sample/writer.h"
 
@@ -45,19 +46,21 @@ void writeSqliteFile(const QString &folder, const Database &database, const Writ
 
 }  // namespace
 
-void writeSqliteFiles(const QString &folder, qint64 callDetailRows, CatalogueSize catalogue)
+void writeSqliteFiles(const QString &folder, qint64 callDetailRows, CatalogueSize catalogue, int configNodes)
 {
     if (!QDir().mkpath(folder))
         throw db::DbError(db::errc::GeneralFailure, QStringLiteral("Cannot create the folder %1.").arg(folder));
     WriteOptions options;
     options.callDetailRows = callDetailRows;
     options.catalogue = catalogue;
-    writeSqliteFile(folder, zorvaDatabase(), options);
+    Database zorva = zorvaDatabase();
+    replaceConfiguration(zorva, configNodes);
+    writeSqliteFile(folder, zorva, options);
     writeSqliteFile(folder, pellmarDatabase(), {});
 }
 
 void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows, CatalogueSize catalogue,
-                 int generatedProcedures)
+                 int generatedProcedures, int configNodes)
 {
     const auto c = db::openOdbc(odbcConnectionString, db::DbKind::MariaDb);
     WriteOptions options;
@@ -67,6 +70,7 @@ void loadMariaDb(const QString &odbcConnectionString, qint64 callDetailRows, Cat
     options.maxParameters = 4000;
     Database databases[] = {zorvaDatabase(), pellmarDatabase()};
     databases[0].procedures += syntheticProcedures(generatedProcedures);
+    replaceConfiguration(databases[0], configNodes);
     for (const Database &database : databases) {
         const QString name = db::quoteIdentifier(db::DbKind::MariaDb, database.name);
         c->execute(u"CREATE DATABASE IF NOT EXISTS "_qs + name);

@@ -2,6 +2,7 @@
 
 #include "browser/gridexport.h"
 #include "gui/browser/cellviewer.h"
+#include "gui/browser/explorerwindow.h"
 #include "gui/main/windowmanager.h"
 #include "gui/procs/storedprocswindow.h"
 #include "gui/query/querybuilderwindow.h"
@@ -162,6 +163,10 @@ void MainWindow::buildMenus()
             [this] { m_windows->show<QueryBuilderWindow>(); });
     connect(addAction(view, tr("Stored Procedures"), "mnuStoredProcs"), &QAction::triggered, this,
             [this] { m_windows->show<StoredProcsWindow>(); });
+    m_mnuRegistryTree = addAction(view, tr("Zorva Registry Tree"), "mnuZorvaRegistryTree");
+    connect(m_mnuRegistryTree, &QAction::triggered, this, [this] { m_windows->show<RegistryExplorerWindow>(); });
+    m_mnuConfigurationTree = addAction(view, tr("Zorva Configuration Tree"), "mnuZorvaConfigurationTree");
+    connect(m_mnuConfigurationTree, &QAction::triggered, this, [this] { m_windows->show<ConfigExplorerWindow>(); });
 
     QMenu *options = menuBar()->addMenu(tr("&Options"));
     m_mnuShowZorvaDb = addAction(options, tr("Show ZorvaDB Table"), "mnuShowZorvaDB", true);
@@ -239,6 +244,8 @@ void MainWindow::showMenus(const MainMenus &menus)
     m_mnuLockAlias->setChecked(menus.lockAlias);
     m_mnuLockObjectId->setChecked(menus.lockObjectId);
     m_mnuShowObjectId->setChecked(menus.showObjectId);
+    m_mnuConfigurationTree->setVisible(menus.configurationTreeVisible);
+    m_mnuRegistryTree->setEnabled(menus.registryTreeEnabled);
 }
 
 void MainWindow::enableDataGridSortingAndMoving()

@@ -173,6 +173,8 @@ private:
     QAction *m_mnuLockAlias = nullptr;
     QAction *m_mnuLockObjectId = nullptr;
     QAction *m_mnuAlwaysOnTop = nullptr;
+    QAction *m_mnuRegistryTree = nullptr;
+    QAction *m_mnuConfigurationTree = nullptr;
 };
 
 }  // namespace tw

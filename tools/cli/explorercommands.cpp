@@ -1,0 +1,182 @@
+// tramwick-cli registry and config: the registry explorer and the
+// configuration explorer for a terminal, through the same sources the one
+// explorer window shows, in its order: the tree parents first, then each
+// node's grid rows.
+#include "cliarguments.h"
+#include "clicommands.h"
+#include "clisession.h"
+#include "config/configexplorer.h"
+#include "platform/db/queryrunner.h"
+#include "platform/ui/dialogs.h"
+#include "registry/registryexplorer.h"
+#include "stderrdialogs.h"
+#include "tabfields.h"
+
+#include <QCoreApplication>
+
+namespace tw::cli {
+
+namespace {
+
+// Passes what a source tells on, counting it: a told failure leaves part of
+// the output out, which the exit status then says.
+class CountingDialogs : public Dialogs {
+public:
+    explicit CountingDialogs(Dialogs &inner) : m_inner(inner) {}
+    int told = 0;
+
+    void message(const QString &text, const QString &title) override
+    {
+        ++told;
+        m_inner.message(text, title);
+    }
+    void warning(const QString &text, const QString &title) override
+    {
+        ++told;
+        m_inner.warning(text, title);
+    }
+    bool askYesNo(const QString &text, const QString &title) override { return m_inner.askYesNo(text, title); }
+    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        return m_inner.inputBox(prompt, title, defaultText);
+    }
+    std::optional<QString> chooseSaveFile(const FileRequest &request) override
+    {
+        return m_inner.chooseSaveFile(request);
+    }
+    std::optional<QString> chooseOpenFile(const FileRequest &request) override
+    {
+        return m_inner.chooseOpenFile(request);
+    }
+
+private:
+    Dialogs &m_inner;
+};
+
+// The node key a KEY operand stands for ("" for the whole tree), or nullopt
+// when it lies outside HKEY_LOCAL_MACHINE\SOFTWARE\Nimbrel.
+std::optional<QString> registryNodeKey(QString key)
+{
+    for (const QStringView prefix : {u"HKEY_LOCAL_MACHINE\\", u"HKLM\\"}) {
+        if (key.startsWith(prefix, Qt::CaseInsensitive)) {
+            key = key.mid(prefix.size());
+            break;
+        }
+    }
+    if (!key.endsWith(u'\\'))
+        key += u'\\';
+    const QStringView base = u"SOFTWARE\\Nimbrel\\";
+    if (!key.startsWith(base, Qt::CaseInsensitive))
+        return std::nullopt;
+    return key.mid(base.size());
+}
+
+// The fields of a description text ("Label: value" lines joined by CR LF,
+// the description last and taking the rest), in the order of `labels`.
+QStringList describedFields(const QString &text, const QStringList &labels)
+{
+    const QStringList lines = text.split(u"\r\n"_qs);
+    QStringList fields;
+    for (const QString &label : labels) {
+        QString field;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines[i].startsWith(label))
+                continue;
+            field = lines[i].mid(label.size());
+            if (label == u"Description: ")
+                field = QStringList{field, lines.mid(i + 1).join(u"\r\n"_qs)}.join(u"\r\n"_qs);
+            break;
+        }
+        if (label == u"Description: " && field.endsWith(u"\r\n"))
+            field.chop(2);
+        fields << field;
+    }
+    return fields;
+}
+
+}  // namespace
+
+int runRegistry(CliSession &session, const CliArguments &arguments)
+{
+    QString below;
+    if (!arguments.operands.isEmpty()) {
+        const std::optional<QString> key = registryNodeKey(arguments.operands.first());
+        if (!key) {
+            //: %1 is the key as typed.
+            printError(QCoreApplication::translate("tw::cli::ExplorerCommands",
+                                                   "'%1' is not below HKEY_LOCAL_MACHINE\\SOFTWARE\\Nimbrel")
+                           .arg(arguments.operands.first()));
+            return ExitFailure;
+        }
+        below = *key;
+    }
+    CountingDialogs dialogs(session.dialogs());
+    registry::RegistryExplorerSource source(session.registry(), dialogs);
+    if (arguments.describeValues && !source.loadDescriptions(QCoreApplication::applicationDirPath()))
+        printError(QCoreApplication::translate("tw::cli::ExplorerCommands", "XML problem - can't open registry info"));
+
+    bool keyFound = below.isEmpty();
+    for (const ExplorerNode &node : source.buildTree()) {
+        if (!node.key.startsWith(below, Qt::CaseInsensitive))
+            continue;
+        keyFound = true;
+        const std::optional<std::vector<ExplorerRow>> rows = source.rowsOf(node.key);
+        if (!rows)
+            continue;
+        for (const ExplorerRow &row : *rows) {
+            QStringList fields{row.path, row.key, row.value.value_or(QString())};
+            if (arguments.describeValues) {
+                const registry::RegistryValueDescription d =
+                    source.description(row.path, row.key).value_or(registry::RegistryValueDescription{});
+                fields << d.type << d.defaultValue << d.description;
+            }
+            printOut(tabLine(fields));
+        }
+    }
+    if (dialogs.told > 0)
+        return ExitFailure;
+    if (!keyFound) {
+        //: %1 is the key as typed.
+        printError(QCoreApplication::translate("tw::cli::ExplorerCommands", "no registry key '%1'")
+                       .arg(arguments.operands.first()));
+        return ExitNotFound;
+    }
+    return ExitOk;
+}
+
+int runConfig(CliSession &session, const CliArguments &arguments)
+{
+    CountingDialogs dialogs(session.dialogs());
+    ConfigExplorerSource configuration(dialogs);
+    ExplorerSource &source = configuration;
+    if (arguments.describeValues && !source.loadDescriptions(QCoreApplication::applicationDirPath()))
+        printError(QCoreApplication::translate("tw::cli::ExplorerCommands",
+                                               "the configuration descriptions could not be read"));
+
+    std::optional<Error> failure;
+    session.runner().run(
+        session.context().connectionString,
+        [&](db::Connection &connection, const db::RecordSet::Progress &) { source.read(&connection); },
+        [&](std::optional<Error> error, bool) { failure = std::move(error); });
+    if (failure) {
+        //: %1 is why the configuration could not be read.
+        printError(QCoreApplication::translate("tw::cli::ExplorerCommands", "the configuration could not be read: %1")
+                       .arg(errorText(*failure)));
+        return ExitFailure;
+    }
+    const QStringList labels{u"Type: "_qs, u"Default: "_qs, u"Min: "_qs, u"Max: "_qs, u"Description: "_qs};
+    for (const ExplorerNode &node : source.buildTree()) {
+        const std::optional<std::vector<ExplorerRow>> rows = source.rowsOf(node.key);
+        if (!rows)
+            continue;
+        for (const ExplorerRow &row : *rows) {
+            QStringList fields{row.path, row.value.value_or(QString())};
+            if (arguments.describeValues)
+                fields << describedFields(source.describe(row), labels);
+            printOut(tabLine(fields));
+        }
+    }
+    return dialogs.told > 0 ? ExitFailure : ExitOk;
+}
+
+}  // namespace tw::cli
