@@ -3,8 +3,8 @@
 #include "browser/explorerlayout.h"
 #include "config/configexplorer.h"
 #include "gui/browser/descriptionpane.h"
-#include "gui/procs/procwindow.h"
 #include "gui/widgets/grid/gridview.h"
+#include "gui/widgets/twipswindow.h"
 #include "platform/db/rowstore.h"
 #include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
@@ -82,7 +82,7 @@ ExplorerWindow::ExplorerWindow(ServerSession &session, std::shared_ptr<ExplorerS
     setWindowTitle(m_source->caption());
     buildWidgets();
     buildMenus();
-    m_keeper = new procwindow::LayoutKeeper(this, centralWidget(), [this] { relayout(); });
+    m_keeper = new twipswindow::LayoutKeeper(this, centralWidget(), [this] { relayout(); });
     open();
 }
 
@@ -111,10 +111,10 @@ void ExplorerWindow::buildWidgets()
     m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
 
     m_barVertical = new Bar(Qt::Vertical, "imgSplitterVertical", client, [this](int x) {
-        dragVerticalBy(int(pixelsToTwips(x, procwindow::dpiOf(this))));
+        dragVerticalBy(int(pixelsToTwips(x, twipswindow::dpiOf(this))));
     });
     m_barHor = new Bar(Qt::Horizontal, "imgSplitterHor", client, [this](int y) {
-        dragHorizontalBy(int(pixelsToTwips(y, procwindow::dpiOf(this))));
+        dragHorizontalBy(int(pixelsToTwips(y, twipswindow::dpiOf(this))));
     });
 
     clearGrid();
@@ -182,9 +182,9 @@ void ExplorerWindow::open()
     const ExplorerPlace place = settings ? loadExplorerPlace(*settings, prefix) : ExplorerPlace{};
     m_splitVer = int(place.splitVer);
     m_splitHor = int(place.splitHor);
-    move(procwindow::px(this, int(place.window.left)), procwindow::px(this, int(place.window.top)));
+    move(twipswindow::px(this, int(place.window.left)), twipswindow::px(this, int(place.window.top)));
     m_keeper->outerSize().want(
-        this, QSize(procwindow::px(this, int(place.window.width)), procwindow::px(this, int(place.window.height))));
+        this, QSize(twipswindow::px(this, int(place.window.width)), twipswindow::px(this, int(place.window.height))));
     relayout();
 
     if (!m_source->loadDescriptions(m_session.services().programFolder))
@@ -282,7 +282,7 @@ void ExplorerWindow::clickNode(QTreeWidgetItem *item)
         m_grid->autoSize();
         for (const QString &k : {KeyKey, ValueKey}) {
             const int c = m_grid->colIndex(k);
-            m_grid->setColWidth(c, m_grid->colWidth(c) + procwindow::px(this, ColumnSpare));
+            m_grid->setColWidth(c, m_grid->colWidth(c) + twipswindow::px(this, ColumnSpare));
         }
     }
     m_grid->setRedraw(true);
@@ -380,7 +380,7 @@ void ExplorerWindow::collapseAll()
 
 void ExplorerWindow::dragVerticalBy(int pointerX)
 {
-    const int width = procwindow::measure(this, centralWidget()).width;
+    const int width = twipswindow::measure(this, centralWidget()).width;
     const int left = boundSplitVer(m_splitVer + pointerX, width);
     if (left != m_splitVer) {
         m_splitVer = left;
@@ -390,7 +390,7 @@ void ExplorerWindow::dragVerticalBy(int pointerX)
 
 void ExplorerWindow::dragHorizontalBy(int pointerY)
 {
-    const int height = procwindow::measure(this, centralWidget()).height;
+    const int height = twipswindow::measure(this, centralWidget()).height;
     const int top = boundSplitHor(m_splitHor + pointerY, height);
     if (top != m_splitHor) {
         m_splitHor = top;
@@ -403,11 +403,11 @@ void ExplorerWindow::relayout()
 {
     if (isMinimized())
         return;
-    const procwindow::Measure m = procwindow::measure(this, centralWidget());
+    const twipswindow::Measure m = twipswindow::measure(this, centralWidget());
     const ExplorerLayout l = layoutExplorer(m.width, m.height, m_splitVer, m_splitHor, m_source->treeLeft(), m.chrome);
     if (l.windowWidth > m.width || l.windowHeight > m.height) {
-        const QSize grow = QSize(procwindow::px(this, l.windowWidth) - procwindow::px(this, m.width),
-                                 procwindow::px(this, l.windowHeight) - procwindow::px(this, m.height))
+        const QSize grow = QSize(twipswindow::px(this, l.windowWidth) - twipswindow::px(this, m.width),
+                                 twipswindow::px(this, l.windowHeight) - twipswindow::px(this, m.height))
                                .expandedTo(QSize(0, 0));
         if (grow != QSize(0, 0)) {
             const QSize before = size();
@@ -420,10 +420,10 @@ void ExplorerWindow::relayout()
     // Rounding twips to pixels must not push a part past the client area.
     const QSize area = centralWidget()->size();
     auto place = [this, area](QWidget *w, const TwipsRect &r) {
-        const int left = procwindow::px(this, r.left);
-        const int top = procwindow::px(this, r.top);
-        const int width = std::min(procwindow::px(this, r.width), area.width() - left);
-        const int height = std::min(procwindow::px(this, r.height), area.height() - top);
+        const int left = twipswindow::px(this, r.left);
+        const int top = twipswindow::px(this, r.top);
+        const int width = std::min(twipswindow::px(this, r.width), area.width() - left);
+        const int height = std::min(twipswindow::px(this, r.height), area.height() - top);
         w->setGeometry(left, top, std::max(1, width), std::max(1, height));
     };
     place(m_tree, l.tree);
@@ -438,7 +438,7 @@ void ExplorerWindow::closeEvent(QCloseEvent *event)
 {
     SettingsStore *settings = m_session.services().settings;
     if (settings && !isMinimized()) {
-        const double dpi = procwindow::dpiOf(this);
+        const double dpi = twipswindow::dpiOf(this);
         const QRect frame = frameGeometry();
         // A failing store is passed over: the window closes whatever happens.
         try {

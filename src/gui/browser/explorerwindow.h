@@ -19,7 +19,7 @@ namespace tw {
 
 class GridView;
 class ServerSession;
-namespace procwindow {
+namespace twipswindow {
 class LayoutKeeper;
 }
 namespace explorerwindow {
@@ -83,7 +83,7 @@ private:
     std::shared_ptr<ExplorerSource> m_source;
     db::QueryRunner m_runner;
     std::optional<BusyPointer> m_busy;
-    procwindow::LayoutKeeper *m_keeper = nullptr;
+    twipswindow::LayoutKeeper *m_keeper = nullptr;
     int m_splitVer = 4000;
     int m_splitHor = 3000;
 

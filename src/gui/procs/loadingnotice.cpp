@@ -1,6 +1,6 @@
 #include "gui/procs/loadingnotice.h"
 
-#include "gui/procs/procwindow.h"
+#include "gui/widgets/twipswindow.h"
 #include "procs/procslayout.h"
 
 #include <QFrame>
@@ -28,7 +28,7 @@ LoadingNotice::LoadingNotice(QWidget *parent)
     outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(frame);
 
-    const double dpi = procwindow::dpiOf(this);
+    const double dpi = twipswindow::dpiOf(this);
     setFixedSize(twipsToPixels(procs::procslayout::NoticeWidth, dpi),
                  twipsToPixels(procs::procslayout::NoticeHeight, dpi));
 }
@@ -36,7 +36,7 @@ LoadingNotice::LoadingNotice(QWidget *parent)
 void LoadingNotice::showOver(const QWidget *mainWindow)
 {
     if (mainWindow) {
-        const double dpi = procwindow::dpiOf(mainWindow);
+        const double dpi = twipswindow::dpiOf(mainWindow);
         const QRect main = mainWindow->frameGeometry();
         const TwipsRect place = procs::loadingNoticePlace(
             {int(pixelsToTwips(main.x(), dpi)), int(pixelsToTwips(main.y(), dpi)),

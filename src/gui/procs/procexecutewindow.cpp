@@ -1,8 +1,8 @@
 #include "gui/procs/procexecutewindow.h"
 
-#include "gui/procs/procwindow.h"
 #include "gui/widgets/grid/gridview.h"
 #include "gui/widgets/readprogress.h"
+#include "gui/widgets/twipswindow.h"
 #include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
 #include "procs/parametervalues.h"
@@ -46,7 +46,7 @@ ProcExecuteWindow::ProcExecuteWindow(ServerSession &session, QWidget *parent)
     const int widths[] = {1320, 960, 960, 960};
     for (int c = NameColumn; c <= ValueColumn; ++c) {
         m_grid->setColKey(c, titles[c - 1]);
-        m_grid->setColWidth(c, procwindow::px(this, widths[c - 1]));
+        m_grid->setColWidth(c, twipswindow::px(this, widths[c - 1]));
     }
     // The column the user types in takes what room is left.
     m_grid->setStretchLastColumn(true);
@@ -62,8 +62,8 @@ ProcExecuteWindow::ProcExecuteWindow(ServerSession &session, QWidget *parent)
     connect(m_cmdExecute, &QPushButton::clicked, this, &ProcExecuteWindow::execute);
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    auto *keeper = new procwindow::LayoutKeeper(this, this, [this] { applyLayout(); });
-    keeper->outerSize().want(this, QSize(procwindow::px(this, InitialWidth), procwindow::px(this, InitialHeight)));
+    auto *keeper = new twipswindow::LayoutKeeper(this, this, [this] { applyLayout(); });
+    keeper->outerSize().want(this, QSize(twipswindow::px(this, InitialWidth), twipswindow::px(this, InitialHeight)));
 }
 
 // Closing while a call runs stops it on the server (the runner's destructor).
@@ -143,12 +143,12 @@ void ProcExecuteWindow::execute()
 
 void ProcExecuteWindow::applyLayout()
 {
-    const procwindow::Measure m = procwindow::measure(this, this);
+    const twipswindow::Measure m = twipswindow::measure(this, this);
     const procs::ProcExecuteLayout l = procs::layoutProcExecute(m.width, m.height, m.chrome);
-    procwindow::place(m_grid, l.gridParams);
-    procwindow::place(m_cmdExecute, l.cmdExecute);
-    procwindow::place(m_cmdExit, l.cmdExit);
-    procwindow::setLeastSize(this, procs::procslayout::ExecuteLeastWidth,
+    twipswindow::place(m_grid, l.gridParams);
+    twipswindow::place(m_cmdExecute, l.cmdExecute);
+    twipswindow::place(m_cmdExit, l.cmdExit);
+    twipswindow::setLeastSize(this, procs::procslayout::ExecuteLeastWidth,
                              procs::procslayout::ExecuteLeastHeight);
 }
 

@@ -1,7 +1,7 @@
 #include "gui/procs/procsourcewindow.h"
 
-#include "gui/procs/procwindow.h"
 #include "gui/query/sqleditor.h"
+#include "gui/widgets/twipswindow.h"
 #include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
 #include "procs/procslayout.h"
@@ -27,21 +27,21 @@ ProcSourceWindow::ProcSourceWindow(ServerSession &session, QWidget *parent)
     setWindowTitle(tr("Stored Proc"));
     m_editor->setObjectName(QStringLiteral("CodeMax"));
     m_editor->setReadOnly(true);
-    auto *keeper = new procwindow::LayoutKeeper(this, this, [this] {
-        const procwindow::Measure m = procwindow::measure(this, this);
-        procwindow::place(m_editor, procs::layoutProcSource(m.width, m.height, m.chrome).editor);
+    auto *keeper = new twipswindow::LayoutKeeper(this, this, [this] {
+        const twipswindow::Measure m = twipswindow::measure(this, this);
+        twipswindow::place(m_editor, procs::layoutProcSource(m.width, m.height, m.chrome).editor);
     });
 
     // Form_Load: a failing step is told and the next one runs.
     const auto report = [this](const Error &error) {
         m_session.dialogs().warning(windowErrorText(error, u"Form_Load", FormName), QString());
     };
-    procwindow::trapStep(
+    twipswindow::trapStep(
         [this, keeper] {
-            procwindow::restorePlace(this, keeper->outerSize(), m_session.services().settings, PlacePrefix);
+            twipswindow::restorePlace(this, keeper->outerSize(), m_session.services().settings, PlacePrefix);
         },
         report);
-    procwindow::trapStep(
+    twipswindow::trapStep(
         [this] { m_editor->setLanguage(SqlLanguage::load(sqlLanguageFile(m_session.services().programFolder))); },
         report);
 }
@@ -54,7 +54,7 @@ void ProcSourceWindow::showSource(const QString &procedure, const QString &sourc
 
 void ProcSourceWindow::closeEvent(QCloseEvent *event)
 {
-    procwindow::storePlace(this, m_session.services().settings, PlacePrefix);
+    twipswindow::storePlace(this, m_session.services().settings, PlacePrefix);
     event->accept();
 }
 

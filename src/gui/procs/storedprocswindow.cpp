@@ -5,8 +5,8 @@
 #include "gui/procs/loadingnotice.h"
 #include "gui/procs/procexecutewindow.h"
 #include "gui/procs/procsourcewindow.h"
-#include "gui/procs/procwindow.h"
 #include "gui/widgets/grid/gridview.h"
+#include "gui/widgets/twipswindow.h"
 #include "platform/db/dberror.h"
 #include "platform/db/rowstore.h"
 #include "platform/errormessage.h"
@@ -52,7 +52,7 @@ StoredProcsWindow::StoredProcsWindow(ServerSession &session, WindowManager &wind
     setWindowTitle(tr("Zorva Stored Procedures"));
     buildWidgets();
     buildMenus();
-    m_keeper = new procwindow::LayoutKeeper(this, centralWidget(), [this] { applyLayout(); });
+    m_keeper = new twipswindow::LayoutKeeper(this, centralWidget(), [this] { applyLayout(); });
     load();
 }
 
@@ -134,7 +134,7 @@ void StoredProcsWindow::load()
 {
     const ServerContext &context = m_session.context();
     try {
-        procwindow::restorePlace(this, m_keeper->outerSize(), m_session.services().settings, PlacePrefix);
+        twipswindow::restorePlace(this, m_keeper->outerSize(), m_session.services().settings, PlacePrefix);
     } catch (const Error &error) {
         loadFailed(error);
         return;
@@ -230,7 +230,7 @@ void StoredProcsWindow::selectProcedure()
     const QString name = currentCell(NameKey);
 
     m_gridParams->setRedraw(false);
-    procwindow::trapStep(
+    twipswindow::trapStep(
         [this, id] {
             const auto listing = m_listings.constFind(id);
             if (listing == m_listings.constEnd())
@@ -308,29 +308,29 @@ void StoredProcsWindow::execute()
 
 void StoredProcsWindow::applyLayout()
 {
-    const procwindow::Measure m = procwindow::measure(this, centralWidget());
+    const twipswindow::Measure m = twipswindow::measure(this, centralWidget());
     const procs::StoredProcsLayout l = procs::layoutStoredProcs(m.width, m.height, m.chrome);
-    procwindow::place(m_gridSPs, l.gridSPs);
-    procwindow::place(m_gridParams, l.gridParams);
-    procwindow::place(m_tabInfo, l.tabInfo);
-    procwindow::place(m_cmdExecute, l.cmdExecute);
-    procwindow::place(m_cmdViewSource, l.cmdViewSource);
-    procwindow::place(m_cmdClose, l.cmdClose);
+    twipswindow::place(m_gridSPs, l.gridSPs);
+    twipswindow::place(m_gridParams, l.gridParams);
+    twipswindow::place(m_tabInfo, l.tabInfo);
+    twipswindow::place(m_cmdExecute, l.cmdExecute);
+    twipswindow::place(m_cmdViewSource, l.cmdViewSource);
+    twipswindow::place(m_cmdClose, l.cmdClose);
     // A label taller than the room drawn for it ends where its grid begins.
     for (auto [label, r] : {std::pair{m_lblStoredProcs, l.lblStoredProcs}, std::pair{m_lblParameters, l.lblParameters}}) {
         const QSize hint = label->sizeHint();
-        const int top = std::min(procwindow::px(this, r.top), procwindow::px(this, l.gridSPs.top) - hint.height());
-        label->setGeometry(procwindow::px(this, r.left), std::max(0, top), procwindow::px(this, r.width),
+        const int top = std::min(twipswindow::px(this, r.top), twipswindow::px(this, l.gridSPs.top) - hint.height());
+        label->setGeometry(twipswindow::px(this, r.left), std::max(0, top), twipswindow::px(this, r.width),
                            hint.height());
     }
-    procwindow::setLeastSize(this, procs::procslayout::BrowserLeastWidth, procs::procslayout::BrowserLeastHeight);
+    twipswindow::setLeastSize(this, procs::procslayout::BrowserLeastWidth, procs::procslayout::BrowserLeastHeight);
 }
 
 void StoredProcsWindow::closeEvent(QCloseEvent *event)
 {
     // Each step's failure is passed over: the window closes whatever happens.
     try {
-        procwindow::storePlace(this, m_session.services().settings, PlacePrefix);
+        twipswindow::storePlace(this, m_session.services().settings, PlacePrefix);
     } catch (const Error &) {
     }
     m_runner.cancel();

@@ -20,7 +20,7 @@ namespace tw {
 class GridView;
 class ServerSession;
 class WindowManager;
-namespace procwindow {
+namespace twipswindow {
 class LayoutKeeper;
 }
 
@@ -74,7 +74,7 @@ private:
     // The parameters of each listed procedure, by its ID.
     QHash<qint32, procs::ParameterListing> m_listings;
 
-    procwindow::LayoutKeeper *m_keeper = nullptr;
+    twipswindow::LayoutKeeper *m_keeper = nullptr;
     QLabel *m_lblStoredProcs = nullptr;
     QLabel *m_lblParameters = nullptr;
     GridView *m_gridSPs = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the stored procedure windows share: twips to pixels on the window's
-// screen, the frame around the client area, the stored place read and
-// written through OuterSize, and the error trap that tells a failing step
-// and lets the next one run.
+// What the secondary windows laid out in twips share (the stored procedure
+// windows and the explorers): twips to pixels on the window's screen, the
+// frame around the client area, the stored place read and written through
+// OuterSize, and the error trap that tells a failing step and lets the next
+// one run.
 #include "gui/widgets/outersize.h"
 #include "platform/error.h"
 #include "session/twips.h"
@@ -16,7 +17,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace tw::procwindow {
+namespace tw::twipswindow {
 
 inline double dpiOf(const QWidget *widget)
 {
@@ -124,4 +125,4 @@ inline void trapStep(const std::function<void()> &step, const std::function<void
     }
 }
 
-}  // namespace tw::procwindow
+}  // namespace tw::twipswindow
