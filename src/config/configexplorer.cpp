@@ -145,7 +145,7 @@ void ConfigExplorerSource::read(db::Connection *connection)
         m_tree = {};
         return;
     }
-    m_tree = config::ConfigTree(config::readConfiguration(*connection), config::textMatchOf(*connection));
+    m_tree = config::ConfigTree::read(*connection);
 }
 
 std::vector<ExplorerNode> ConfigExplorerSource::buildTree()

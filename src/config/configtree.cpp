@@ -19,29 +19,33 @@ constexpr char16_t BuildProcedure[] = u"ConstructTreeFromConfigurationTable";
 constexpr char16_t ClickProcedure[] = u"regTree_NodeClick";
 constexpr char16_t ViewName[] = u"vw_Configuration";
 
-// The columns the explorer reads, in ConfigRow's order.
+// The columns the explorer reads, in column::Index's order.
 constexpr std::array<const char16_t *, 7> Columns = {u"NodeID",       u"ParentNodeID", u"NodeType", u"HasChildNodes",
                                                      u"FullNodeName", u"NodeName",     u"NodeValue"};
+namespace column {
+enum Index : std::size_t { NodeId, ParentNodeId, NodeType, HasChildNodes, FullNodeName, NodeName, NodeValue };
+}
 
 // A bit or tinyint as the drivers hand it over: "1", "true", or the raw
 // byte of MariaDB's bit(1).
 std::optional<int> numberOf(QByteArrayView bytes)
 {
     bool ok = false;
-    const int value = bytes.toByteArray().trimmed().toInt(&ok);
+    const int value = bytes.trimmed().toInt(&ok);
     if (ok)
         return value;
     if (bytes.size() == 1 && (bytes[0] == '\0' || bytes[0] == '\1'))
         return int(bytes[0]);
-    const QByteArray lower = bytes.toByteArray().trimmed().toLower();
-    if (lower == "true")
+    const QByteArrayView word = bytes.trimmed();
+    if (word.compare("true", Qt::CaseInsensitive) == 0)
         return 1;
-    if (lower == "false")
+    if (word.compare("false", Qt::CaseInsensitive) == 0)
         return 0;
     return std::nullopt;
 }
 
-std::vector<ConfigRow> readRows(db::Cursor &cursor)
+// The cursor's column for each of Columns. Throws DbError for a missing one.
+std::array<int, Columns.size()> columnsOf(db::Cursor &cursor)
 {
     std::array<int, Columns.size()> at{};
     for (std::size_t i = 0; i < Columns.size(); ++i) {
@@ -58,50 +62,59 @@ std::vector<ConfigRow> readRows(db::Cursor &cursor)
                                                           "Item cannot be found in the collection corresponding to "
                                                           "the requested name or ordinal."));
     }
+    return at;
+}
+
+// One row of vw_Configuration as the per-query build reads it.
+struct ConfigRow {
+    std::optional<QString> nodeId;
+    std::optional<QString> fullNodeName;
+    std::optional<QString> nodeName;
+    std::optional<QString> nodeValue;
+    std::optional<int> hasChildNodes;
+};
+
+std::vector<ConfigRow> readRows(db::Cursor &cursor)
+{
+    const auto at = columnsOf(cursor);
     auto text = [&](std::size_t i) -> std::optional<QString> {
         if (cursor.isNull(at[i]))
             return std::nullopt;
         const QByteArrayView bytes = cursor.text(at[i]);
         return QString::fromUtf8(bytes.data(), bytes.size());
     };
-    auto number = [&](std::size_t i) -> std::optional<int> {
-        if (cursor.isNull(at[i]))
-            return std::nullopt;
-        return numberOf(cursor.text(at[i]));
-    };
     std::vector<ConfigRow> rows;
-    while (cursor.next())
-        rows.push_back({text(0), text(1), number(2), number(3), text(4), text(5), text(6)});
+    while (cursor.next()) {
+        const std::optional<int> children =
+            cursor.isNull(at[column::HasChildNodes]) ? std::nullopt : numberOf(cursor.text(at[column::HasChildNodes]));
+        rows.push_back({text(column::NodeId), text(column::FullNodeName), text(column::NodeName),
+                        text(column::NodeValue), children});
+    }
     return rows;
 }
 
-// What a build asks of the view; each answer is in result order.
-class RowSource {
-public:
-    virtual ~RowSource() = default;
-    // All may throw DbError.
-    virtual std::vector<ConfigRow> topNodes() = 0;
-    virtual std::vector<ConfigRow> containersBelow(const std::optional<QString> &nodeId) = 0;
-    virtual std::vector<ConfigRow> nodeById(const QString &nodeId) = 0;
-    virtual std::vector<ConfigRow> byFullName(const QString &fullName) = 0;
-    virtual std::vector<ConfigRow> leavesBelow(const std::optional<QString> &nodeId) = 0;
-};
-
 // The tree's nodes and their keys; a node along a full name is added once.
+// A key is the full name after its first component up to a ".", with the
+// ".", so every key of a name is a slice of the name with "." appended.
 class TreeAssembler {
 public:
     void addPath(const QString &fullNodeName)
     {
-        const QStringList parts = fullNodeName.split(u'.');
-        QString key;
-        QString parentKey;
-        for (qsizetype level = 1; level < parts.size(); ++level) {
-            key += parts[level] + u'.';
-            if (!m_keys.contains(key)) {
-                m_keys.insert(key);
-                m_nodes.push_back({key, parts[level], parentKey});
+        const QString path = fullNodeName + u'.';
+        const qsizetype start = path.indexOf(u'.') + 1;
+        qsizetype previous = start - 1;
+        qsizetype parent = -1;
+        for (qsizetype dot = path.indexOf(u'.', start); dot >= 0; previous = dot, dot = path.indexOf(u'.', dot + 1)) {
+            const QStringView key = QStringView(path).sliced(start, dot + 1 - start);
+            auto known = m_index.constFind(key);
+            if (known == m_index.constEnd()) {
+                m_nodes.push_back({key.toString(), QStringView(path).sliced(previous + 1, dot - previous - 1).toString(),
+                                   parent < 0 ? QString() : m_nodes[std::size_t(parent)].key});
+                // The view lives in the node's own key, whose text stays put
+                // when the vector moves the node.
+                known = m_index.insert(QStringView(m_nodes.back().key), qsizetype(m_nodes.size()) - 1);
             }
-            parentKey = key;
+            parent = *known;
         }
     }
 
@@ -109,7 +122,7 @@ public:
 
 private:
     std::vector<ExplorerNode> m_nodes;
-    QSet<QString> m_keys;
+    QHash<QStringView, qsizetype> m_index;
 };
 
 void tellFailure(Dialogs &dialogs, const db::DbError &error, QStringView procedure)
@@ -118,9 +131,9 @@ void tellFailure(Dialogs &dialogs, const db::DbError &error, QStringView procedu
 }
 
 // The text two values compare by, as the server compares them.
-QString comparisonKey(const std::optional<QString> &text, TextMatch match)
+QString comparisonKey(const QString &text, TextMatch match)
 {
-    QString key = text.value_or(QString());
+    QString key = text;
     if (match == TextMatch::ServerCollation) {
         while (key.endsWith(u' '))
             key.chop(1);
@@ -129,16 +142,39 @@ QString comparisonKey(const std::optional<QString> &text, TextMatch match)
     return key;
 }
 
-// AddTreeNode: failures pass without a message.
-void addTreeNode(RowSource &source, TreeAssembler &tree, const std::optional<QString> &nodeId)
+// comparisonKey's ServerCollation key of UTF-8 text, as UTF-8. IDs and most
+// names are ASCII, which folds without a round trip through UTF-16.
+QByteArray collationKey(QByteArrayView text)
 {
-    if (!nodeId || nodeId->isEmpty())
-        return;
+    while (text.endsWith(' '))
+        text.chop(1);
+    QByteArray key(text.data(), text.size());
+    for (char &c : key) {
+        if (uchar(c) >= 0x80)
+            return comparisonKey(QString::fromUtf8(text), TextMatch::ServerCollation).toUtf8();
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return key;
+}
+
+// The two builds differ only in where rows come from. A source has a Row
+// handle and a Key its NodeIDs compare by, and answers:
+//   std::optional<Row> firstTopNode()          the first row with NodeType 0
+//   std::vector<Row> containersBelow(Row)      HasChildNodes = 1, in result order
+//   std::optional<Key> idKey(Row)              nullopt for a NULL NodeID
+//   std::optional<QString> treePathOf(Row)     AddTreeNode's look-up, below
+//   std::vector<Row> byFullName(QString)       enough to tell one from several
+//   std::vector<ExplorerRow> leavesBelow(Row)  HasChildNodes = 0, in result order
+// The per-query source throws DbError from any of them.
+
+// AddTreeNode: failures pass without a message.
+template <class Source>
+void addTreeNode(Source &source, TreeAssembler &tree, const typename Source::Row &row)
+{
     try {
-        const std::vector<ConfigRow> rows = source.nodeById(*nodeId);
-        if (rows.empty() || rows.front().hasChildNodes == 0 || !rows.front().fullNodeName)
-            return;
-        tree.addPath(*rows.front().fullNodeName);
+        if (const std::optional<QString> path = source.treePathOf(row))
+            tree.addPath(*path);
     } catch (const db::DbError &) {
     }
 }
@@ -146,17 +182,20 @@ void addTreeNode(RowSource &source, TreeAssembler &tree, const std::optional<QSt
 // ConstructTreeFromConfigurationTable, depth first without recursion, so a
 // deep configuration cannot exhaust the stack. A node that is its own
 // ancestor (a loop in ParentNodeID) is passed over instead of followed for ever.
-std::vector<ExplorerNode> build(RowSource &source, Dialogs &dialogs, TextMatch match)
+template <class Source>
+std::vector<ExplorerNode> build(Source &source, Dialogs &dialogs)
 {
+    using Row = typename Source::Row;
+    using Key = typename Source::Key;
     TreeAssembler tree;
-    std::vector<ConfigRow> containers;
+    std::vector<Row> containers;
     try {
-        const std::vector<ConfigRow> tops = source.topNodes();
-        if (tops.empty()) {
+        const std::optional<Row> top = source.firstTopNode();
+        if (!top) {
             dialogs.message(noConfigurationText(), QString());
             return {};
         }
-        containers = source.containersBelow(tops.front().nodeId);
+        containers = source.containersBelow(*top);
     } catch (const db::DbError &error) {
         tellFailure(dialogs, error, BuildProcedure);
         return {};
@@ -167,132 +206,98 @@ std::vector<ExplorerNode> build(RowSource &source, Dialogs &dialogs, TextMatch m
     }
 
     struct Frame {
-        std::vector<ConfigRow> children;
+        std::vector<Row> children;
         std::size_t next = 0;
-        QString key;
+        std::optional<Key> key;
     };
     std::vector<Frame> stack;
-    QSet<QString> onPath;
-    stack.push_back({std::move(containers), 0, QString()});
+    QSet<Key> onPath;
+    stack.push_back({std::move(containers), 0, std::nullopt});
     while (!stack.empty()) {
         Frame &frame = stack.back();
         if (frame.next == frame.children.size()) {
-            onPath.remove(frame.key);
+            if (frame.key)
+                onPath.remove(*frame.key);
             stack.pop_back();
             continue;
         }
-        const std::optional<QString> id = frame.children[frame.next++].nodeId;
-        const QString key = comparisonKey(id, match);
-        if (id && onPath.contains(key))
+        const Row row = frame.children[frame.next++];
+        const std::optional<Key> key = source.idKey(row);
+        if (key && onPath.contains(*key))
             continue;
-        std::vector<ConfigRow> below;
+        std::vector<Row> below;
         try {
-            below = source.containersBelow(id);
+            below = source.containersBelow(row);
         } catch (const db::DbError &error) {
             tellFailure(dialogs, error, BuildProcedure);
             continue;
         }
         if (below.empty()) {
-            addTreeNode(source, tree, id);
+            addTreeNode(source, tree, row);
             continue;
         }
-        if (id)
-            onPath.insert(key);
-        stack.push_back({std::move(below), 0, id ? key : QString()});
+        if (key)
+            onPath.insert(*key);
+        stack.push_back({std::move(below), 0, key});
     }
     return tree.take();
 }
 
-std::optional<std::vector<ExplorerRow>> leaves(RowSource &source, const QString &nodeKey, Dialogs &dialogs)
+template <class Source>
+std::optional<std::vector<ExplorerRow>> leaves(Source &source, const QString &nodeKey, Dialogs &dialogs)
 {
     if (nodeKey.compare(u"Root", Qt::CaseInsensitive) == 0)
         return std::vector<ExplorerRow>{};
     const QString fullName = fullNameOfKey(nodeKey);
     try {
-        const std::vector<ConfigRow> found = source.byFullName(fullName);
+        const auto found = source.byFullName(fullName);
         if (found.size() != 1) {
             dialogs.warning(nodeNotFoundText(fullName), QString());
             return std::nullopt;
         }
-        std::vector<ExplorerRow> rows;
-        for (const ConfigRow &leaf : source.leavesBelow(found.front().nodeId))
-            rows.push_back({leaf.fullNodeName.value_or(QString()), leaf.nodeName.value_or(QString()), leaf.nodeValue});
-        return rows;
+        return source.leavesBelow(found.front());
     } catch (const db::DbError &error) {
         tellFailure(dialogs, error, ClickProcedure);
         return std::nullopt;
     }
 }
 
-class MemorySource : public RowSource {
+class QuerySource {
 public:
-    using Index = QHash<QString, std::vector<int>>;
-    MemorySource(const std::vector<ConfigRow> &rows, const Index &containers, const Index &leaves,
-                 const Index &byId, const Index &byName, TextMatch match)
-        : m_rows(rows), m_containers(containers), m_leaves(leaves), m_byId(byId), m_byName(byName), m_match(match)
-    {
-    }
+    using Row = ConfigRow;
+    using Key = QString;
 
-    std::vector<ConfigRow> topNodes() override
-    {
-        std::vector<ConfigRow> out;
-        for (const ConfigRow &row : m_rows) {
-            if (row.nodeType == 0) {
-                out.push_back(row);
-                break;  // only the first is used
-            }
-        }
-        return out;
-    }
-    std::vector<ConfigRow> containersBelow(const std::optional<QString> &nodeId) override
-    {
-        return nodeId ? pick(m_containers, comparisonKey(nodeId, m_match)) : std::vector<ConfigRow>{};
-    }
-    std::vector<ConfigRow> nodeById(const QString &nodeId) override { return pick(m_byId, comparisonKey(nodeId, m_match)); }
-    std::vector<ConfigRow> byFullName(const QString &fullName) override { return pick(m_byName, comparisonKey(fullName, m_match)); }
-    std::vector<ConfigRow> leavesBelow(const std::optional<QString> &nodeId) override
-    {
-        return nodeId ? pick(m_leaves, comparisonKey(nodeId, m_match)) : std::vector<ConfigRow>{};
-    }
+    explicit QuerySource(db::Connection &connection) : m_connection(connection), m_match(textMatchOf(connection)) {}
 
-private:
-    std::vector<ConfigRow> pick(const Index &index, const QString &key) const
+    std::optional<Row> firstTopNode()
     {
-        std::vector<ConfigRow> out;
-        const auto it = index.constFind(key);
-        if (it != index.constEnd()) {
-            out.reserve(it->size());
-            for (int i : *it)
-                out.push_back(m_rows[std::size_t(i)]);
-        }
-        return out;
+        std::vector<ConfigRow> tops = select(u"NodeType", u"=0", {});
+        return tops.empty() ? std::nullopt : std::optional(std::move(tops.front()));
     }
-
-    const std::vector<ConfigRow> &m_rows;
-    const Index &m_containers;
-    const Index &m_leaves;
-    const Index &m_byId;
-    const Index &m_byName;
-    TextMatch m_match;
-};
-
-class QuerySource : public RowSource {
-public:
-    explicit QuerySource(db::Connection &connection) : m_connection(connection) {}
-
-    std::vector<ConfigRow> topNodes() override { return select(u"NodeType", u"=0", {}); }
-    std::vector<ConfigRow> containersBelow(const std::optional<QString> &nodeId) override
+    std::vector<Row> containersBelow(const Row &parent)
     {
-        return select(u"ParentNodeID", u" = ? AND %1 = 1", {bound(nodeId)});
+        return select(u"ParentNodeID", u" = ? AND %1 = 1", {bound(parent.nodeId)});
     }
-    std::vector<ConfigRow> nodeById(const QString &nodeId) override { return select(u"NodeID", u" = ?", {nodeId}); }
-    std::vector<ConfigRow> byFullName(const QString &fullName) override
+    std::optional<Key> idKey(const Row &row) const
     {
-        return select(u"FullNodeName", u" = ?", {fullName});
+        return row.nodeId ? std::optional(comparisonKey(*row.nodeId, m_match)) : std::nullopt;
     }
-    std::vector<ConfigRow> leavesBelow(const std::optional<QString> &nodeId) override
+    std::optional<QString> treePathOf(const Row &row)
     {
-        return select(u"ParentNodeID", u" = ? AND %1 = 0", {bound(nodeId)});
+        if (!row.nodeId || row.nodeId->isEmpty())
+            return std::nullopt;
+        const std::vector<ConfigRow> rows = select(u"NodeID", u" = ?", {*row.nodeId});
+        if (rows.empty() || rows.front().hasChildNodes == 0)
+            return std::nullopt;
+        return rows.front().fullNodeName;
+    }
+    std::vector<Row> byFullName(const QString &fullName) { return select(u"FullNodeName", u" = ?", {fullName}); }
+    std::vector<ExplorerRow> leavesBelow(const Row &parent)
+    {
+        std::vector<ExplorerRow> rows;
+        for (const ConfigRow &leaf : select(u"ParentNodeID", u" = ? AND %1 = 0", {bound(parent.nodeId)}))
+            rows.push_back({leaf.fullNodeName.value_or(QString()), leaf.nodeName.value_or(QString()), leaf.nodeValue});
+        return rows;
     }
 
 private:
@@ -313,6 +318,7 @@ private:
     }
 
     db::Connection &m_connection;
+    TextMatch m_match;
 };
 
 }  // namespace
@@ -320,12 +326,6 @@ private:
 TextMatch textMatchOf(const db::Connection &connection)
 {
     return connection.kind() == db::DbKind::Sqlite ? TextMatch::Exact : TextMatch::ServerCollation;
-}
-
-std::vector<ConfigRow> readConfiguration(db::Connection &connection)
-{
-    const auto cursor = connection.query(u"SELECT * FROM "_qs + db::quoteIdentifier(connection.kind(), ViewName));
-    return readRows(*cursor);
 }
 
 QString fullNameOfKey(const QString &nodeKey)
@@ -349,46 +349,165 @@ QString nodeNotFoundText(const QString &fullName)
         .arg(fullName);
 }
 
-ConfigTree::ConfigTree(std::vector<ConfigRow> rows, TextMatch match) : m_rows(std::move(rows)), m_match(match)
-{
-    m_byNodeId.reserve(qsizetype(m_rows.size()));
-    m_byFullName.reserve(qsizetype(m_rows.size()));
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        const ConfigRow &row = m_rows[std::size_t(i)];
-        if (row.nodeId)
-            m_byNodeId[keyOf(row.nodeId)].push_back(i);
-        if (row.fullNodeName)
-            m_byFullName[keyOf(row.fullNodeName)].push_back(i);
-        if (row.parentNodeId) {
-            if (row.hasChildNodes == 1)
-                m_containersByParent[keyOf(row.parentNodeId)].push_back(i);
-            else if (row.hasChildNodes == 0)
-                m_leavesByParent[keyOf(row.parentNodeId)].push_back(i);
-        }
+// The in-memory source: rows are indexes into the tree's store, keys views
+// of its key bytes.
+// The in-memory source: rows are indexes into the tree's store, keys views
+// of its key bytes.
+class ConfigTree::Source {
+public:
+    using Row = int;
+    using Key = QByteArrayView;
+
+    explicit Source(const ConfigTree &tree) : m_tree(tree) {}
+
+    std::optional<Row> firstTopNode() const
+    {
+        return m_tree.m_firstTop < 0 ? std::nullopt : std::optional(m_tree.m_firstTop);
     }
+    std::vector<Row> containersBelow(Row parent) const { return chained(parent, &Node::containers); }
+    std::optional<Key> idKey(Row row) const { return m_tree.keyOf(row, KeyOf::NodeId); }
+    std::optional<QString> treePathOf(Row row) const
+    {
+        const std::optional<QByteArrayView> id = m_tree.m_rows.cell(row, Kept::NodeId);
+        if (!id || id->isEmpty())
+            return std::nullopt;
+        const int first = m_tree.m_nodes.value(*m_tree.keyOf(row, KeyOf::NodeId)).firstWithId;
+        if (m_tree.m_numbers[std::size_t(first)].hasChildNodes == 0 || m_tree.m_rows.isNull(first, Kept::FullNodeName))
+            return std::nullopt;
+        return m_tree.m_rows.text(first, Kept::FullNodeName);
+    }
+    // A click is rare enough to look through the rows instead of keeping an
+    // index of every full name.
+    std::vector<Row> byFullName(const QString &fullName) const
+    {
+        const QByteArray key = m_tree.keyBytes(fullName);
+        std::vector<Row> found;
+        for (int r = 0; r < int(m_tree.rowCount()) && found.size() < 2; ++r) {
+            if (m_tree.keyOf(r, KeyOf::FullNodeName) == QByteArrayView(key))
+                found.push_back(r);
+        }
+        return found;
+    }
+    std::vector<ExplorerRow> leavesBelow(Row parent) const
+    {
+        std::vector<ExplorerRow> rows;
+        for (int leaf : chained(parent, &Node::leaves)) {
+            const std::optional<QByteArrayView> value = m_tree.m_rows.cell(leaf, Kept::NodeValue);
+            rows.push_back({m_tree.m_rows.text(leaf, Kept::FullNodeName), m_tree.m_rows.text(leaf, Kept::NodeName),
+                            value ? std::optional(QString::fromUtf8(*value)) : std::nullopt});
+        }
+        return rows;
+    }
+
+private:
+    std::vector<Row> chained(Row parent, Chain Node::*which) const
+    {
+        std::vector<Row> rows;
+        const std::optional<QByteArrayView> key = m_tree.keyOf(parent, KeyOf::NodeId);
+        if (!key)
+            return rows;
+        const auto node = m_tree.m_nodes.constFind(*key);
+        if (node == m_tree.m_nodes.constEnd())
+            return rows;
+        for (int r = ((*node).*which).first; r >= 0; r = m_tree.m_next[std::size_t(r)])
+            rows.push_back(r);
+        return rows;
+    }
+
+    const ConfigTree &m_tree;
+};
+
+ConfigTree ConfigTree::read(db::Connection &connection)
+{
+    const auto cursor = connection.query(u"SELECT * FROM "_qs + db::quoteIdentifier(connection.kind(), ViewName));
+    const auto at = columnsOf(*cursor);
+    ConfigTree tree;
+    tree.m_match = textMatchOf(connection);
+    tree.m_rows = db::RowStore({u"NodeID"_qs, u"ParentNodeID"_qs, u"FullNodeName"_qs, u"NodeName"_qs, u"NodeValue"_qs});
+    if (tree.m_match == TextMatch::ServerCollation)
+        tree.m_keys = db::RowStore({u"NodeID"_qs, u"ParentNodeID"_qs, u"FullNodeName"_qs});
+    auto cell = [&](column::Index c) -> std::optional<QByteArrayView> {
+        return cursor->isNull(at[c]) ? std::nullopt : std::optional(cursor->text(at[c]));
+    };
+    auto number = [&](column::Index c) {
+        const std::optional<QByteArrayView> bytes = cell(c);
+        return (bytes ? numberOf(*bytes) : std::nullopt).value_or(NullNumber);
+    };
+    std::vector<std::optional<QByteArrayView>> cells(5);  // in Kept's order
+    while (cursor->next()) {
+        cells[Kept::NodeId] = cell(column::NodeId);
+        cells[Kept::ParentNodeId] = cell(column::ParentNodeId);
+        cells[Kept::FullNodeName] = cell(column::FullNodeName);
+        cells[Kept::NodeName] = cell(column::NodeName);
+        cells[Kept::NodeValue] = cell(column::NodeValue);
+        tree.add(cells, number(column::NodeType), number(column::HasChildNodes));
+    }
+    return tree;
 }
 
-QString ConfigTree::keyOf(const std::optional<QString> &text) const
+// Keeps a row and indexes it at once, while its bytes are at hand.
+void ConfigTree::add(const std::vector<std::optional<QByteArrayView>> &cells, int nodeType, int hasChildNodes)
 {
-    return comparisonKey(text, m_match);
+    const int row = int(m_rows.rowCount());
+    m_rows.appendRow(cells);
+    if (m_match == TextMatch::ServerCollation) {
+        std::array<QByteArray, 3> folded;
+        std::vector<std::optional<QByteArrayView>> keys(folded.size());
+        for (std::size_t k = 0; k < folded.size(); ++k) {
+            if (cells[k]) {
+                folded[k] = collationKey(*cells[k]);
+                keys[k] = QByteArrayView(folded[k]);
+            }
+        }
+        m_keys.appendRow(keys);
+    }
+    m_numbers.push_back({nodeType, hasChildNodes});
+    m_next.push_back(-1);
+    if (m_firstTop < 0 && nodeType == 0)
+        m_firstTop = row;
+    if (const auto id = keyOf(row, KeyOf::NodeId)) {
+        Node &node = m_nodes[*id];
+        if (node.firstWithId < 0)
+            node.firstWithId = row;
+    }
+    const auto parent = keyOf(row, KeyOf::ParentNodeId);
+    if (!parent || (hasChildNodes != 0 && hasChildNodes != 1))
+        return;
+    Node &node = m_nodes[*parent];
+    Chain &chain = hasChildNodes == 1 ? node.containers : node.leaves;
+    if (chain.last >= 0)
+        m_next[std::size_t(chain.last)] = row;
+    else
+        chain.first = row;
+    chain.last = row;
+}
+
+QByteArray ConfigTree::keyBytes(const QString &text) const
+{
+    return m_match == TextMatch::Exact ? text.toUtf8() : collationKey(text.toUtf8());
+}
+
+std::optional<QByteArrayView> ConfigTree::keyOf(int row, KeyOf which) const
+{
+    return (m_match == TextMatch::Exact ? m_rows : m_keys).cell(row, int(which));
 }
 
 std::vector<ExplorerNode> ConfigTree::buildTree(Dialogs &dialogs) const
 {
-    MemorySource source(m_rows, m_containersByParent, m_leavesByParent, m_byNodeId, m_byFullName, m_match);
-    return build(source, dialogs, m_match);
+    Source source(*this);
+    return build(source, dialogs);
 }
 
 std::optional<std::vector<ExplorerRow>> ConfigTree::leavesOf(const QString &nodeKey, Dialogs &dialogs) const
 {
-    MemorySource source(m_rows, m_containersByParent, m_leavesByParent, m_byNodeId, m_byFullName, m_match);
+    Source source(*this);
     return leaves(source, nodeKey, dialogs);
 }
 
 std::vector<ExplorerNode> PerQueryConfigTree::buildTree(Dialogs &dialogs)
 {
     QuerySource source(m_connection);
-    return build(source, dialogs, textMatchOf(m_connection));
+    return build(source, dialogs);
 }
 
 std::optional<std::vector<ExplorerRow>> PerQueryConfigTree::leavesOf(const QString &nodeKey, Dialogs &dialogs)

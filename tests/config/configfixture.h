@@ -95,7 +95,7 @@ inline QStringList dumped(const std::optional<std::vector<ExplorerRow>> &rows)
 inline std::vector<ExplorerNode> expectSameAsPerQuery(db::Connection &connection)
 {
     ScriptedDialogs memoryDialogs, queryDialogs;
-    const config::ConfigTree memory(config::readConfiguration(connection), config::textMatchOf(connection));
+    const config::ConfigTree memory = config::ConfigTree::read(connection);
     config::PerQueryConfigTree perQuery(connection);
     const std::vector<ExplorerNode> nodes = memory.buildTree(memoryDialogs);
     EXPECT_EQ(dumped(nodes), dumped(perQuery.buildTree(queryDialogs)));

@@ -54,7 +54,7 @@ TEST_F(ConfigTreeOnSqlite, ContainersBecomeNodesDepthFirstInResultOrder)
 TEST_F(ConfigTreeOnSqlite, ClickedContainerListsItsOwnLeaves)
 {
     auto &connection = connectionWith(test::standardConfiguration());
-    const config::ConfigTree tree(config::readConfiguration(connection), config::textMatchOf(connection));
+    const config::ConfigTree tree = config::ConfigTree::read(connection);
     test::ScriptedDialogs dialogs;
     const struct {
         const char16_t *key;
@@ -93,7 +93,7 @@ TEST_F(ConfigTreeOnSqlite, NoConfigurationIsToldOnceAndLeavesTheRootAlone)
     };
     for (const auto &rows : cases) {
         auto &connection = connectionWith(rows);
-        const config::ConfigTree tree(config::readConfiguration(connection), config::textMatchOf(connection));
+        const config::ConfigTree tree = config::ConfigTree::read(connection);
         test::ScriptedDialogs dialogs;
         EXPECT_TRUE(tree.buildTree(dialogs).empty());
         EXPECT_EQ(dialogs.shown, QStringList{NoConfiguration});
@@ -113,7 +113,7 @@ TEST_F(ConfigTreeOnSqlite, FullNameFoundTwiceOrNotAtAllIsAnError)
     const std::vector<ExplorerNode> nodes = test::expectSameAsPerQuery(connection);
     EXPECT_EQ(test::dumped(nodes), (QStringList{u"Dup. | Dup | "_qs, u"Other. | Other | "_qs}));
 
-    const config::ConfigTree tree(config::readConfiguration(connection), config::textMatchOf(connection));
+    const config::ConfigTree tree = config::ConfigTree::read(connection);
     test::ScriptedDialogs dialogs;
     EXPECT_FALSE(tree.leavesOf(u"Dup."_qs, dialogs));
     // A key whose node went away since the tree was built.
@@ -147,7 +147,7 @@ TEST_F(ConfigTreeOnSqlite, ReadingWithoutTheViewThrows)
 {
     auto &connection = connectionWith({});
     connection.execute(u"DROP VIEW vw_Configuration"_qs);
-    EXPECT_THROW(config::readConfiguration(connection), db::DbError);
+    EXPECT_THROW(config::ConfigTree::read(connection), db::DbError);
 }
 
 TEST_F(ConfigTreeOnSqlite, PerQueryFailuresNameTheirProcedure)
@@ -184,11 +184,10 @@ TEST(ConfigTreeOnGeneratedConfiguration, HasTheNodesAskedForAndBuildsAlike)
     constexpr int Nodes = 700;
     sample::writeSqliteFiles(dir.path(), 0, {}, Nodes);
     db::SqliteConnection connection(dir.filePath(u"ZorvaDb.sqlite"_qs), u"ZorvaDb"_qs);
-    const std::vector<config::ConfigRow> rows = config::readConfiguration(connection);
-    EXPECT_EQ(rows.size(), std::size_t(Nodes));
-    const auto containers = std::count_if(rows.begin(), rows.end(), [](const config::ConfigRow &r) {
-        return r.hasChildNodes == 1 && r.nodeType != 0;
-    });
+    EXPECT_EQ(config::ConfigTree::read(connection).rowCount(), Nodes);
+    const auto count = connection.query(u"SELECT COUNT(*) FROM vw_Configuration WHERE HasChildNodes = 1 AND NodeType <> 0"_qs);
+    ASSERT_TRUE(count->next());
+    const int containers = count->text(0).toByteArray().toInt();
     EXPECT_EQ(test::expectSameAsPerQuery(connection).size(), std::size_t(containers));
 }
 
