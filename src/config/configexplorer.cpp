@@ -158,17 +158,24 @@ std::optional<std::vector<ExplorerRow>> ConfigExplorerSource::rowsOf(const QStri
     return m_tree.leavesOf(nodeKey, m_dialogs);
 }
 
+ConfigValueDescription ConfigExplorerSource::description(const QString &fullName) const
+{
+    const pugi::xml_node element = describingElement(*m_descriptions, fullName);
+    return {attributeOf(element, "type"), attributeOf(element, "default"), attributeOf(element, "min"),
+            attributeOf(element, "max"), textOf(element)};
+}
+
 QString ConfigExplorerSource::describe(const ExplorerRow &row) const
 {
-    const pugi::xml_node element = describingElement(*m_descriptions, row.path);
+    const ConfigValueDescription d = description(row.path);
     const QString lines[] = {
         u"Name: "_qs + row.key,
         u"Full Path: "_qs + row.path,
-        u"Type: "_qs + attributeOf(element, "type"),
-        u"Default: "_qs + attributeOf(element, "default"),
-        u"Min: "_qs + attributeOf(element, "min"),
-        u"Max: "_qs + attributeOf(element, "max"),
-        u"Description: "_qs + textOf(element),
+        u"Type: "_qs + d.type,
+        u"Default: "_qs + d.defaultValue,
+        u"Min: "_qs + d.min,
+        u"Max: "_qs + d.max,
+        u"Description: "_qs + d.description,
     };
     return QStringList(std::begin(lines), std::end(lines)).join(u"\r\n"_qs);
 }

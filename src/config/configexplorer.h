@@ -14,6 +14,16 @@ namespace tw {
 
 class Dialogs;
 
+// What "ZorvaConfigurationData.xml" says of one value; empty texts where it
+// says nothing.
+struct ConfigValueDescription {
+    QString type;
+    QString defaultValue;
+    QString min;
+    QString max;
+    QString description;
+};
+
 // The configuration explorer's source: the product's configuration from
 // vw_Configuration, read once per opening and built in memory, with
 // descriptions from "ZorvaConfigurationData.xml".
@@ -43,6 +53,9 @@ public:
     std::optional<std::vector<ExplorerRow>> rowsOf(const QString &nodeKey) override;
     QString describe(const ExplorerRow &row) const override;
     QString fullKeyPath(const ExplorerRow &row) const override;
+
+    // The description of the value with that full name (System.A.B.Name).
+    ConfigValueDescription description(const QString &fullName) const;
 
     const config::ConfigTree &tree() const { return m_tree; }
 

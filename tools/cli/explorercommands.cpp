@@ -71,29 +71,6 @@ std::optional<QString> registryNodeKey(QString key)
     return key.mid(base.size());
 }
 
-// The fields of a description text ("Label: value" lines joined by CR LF,
-// the description last and taking the rest), in the order of `labels`.
-QStringList describedFields(const QString &text, const QStringList &labels)
-{
-    const QStringList lines = text.split(u"\r\n"_qs);
-    QStringList fields;
-    for (const QString &label : labels) {
-        QString field;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (!lines[i].startsWith(label))
-                continue;
-            field = lines[i].mid(label.size());
-            if (label == u"Description: ")
-                field = QStringList{field, lines.mid(i + 1).join(u"\r\n"_qs)}.join(u"\r\n"_qs);
-            break;
-        }
-        if (label == u"Description: " && field.endsWith(u"\r\n"))
-            field.chop(2);
-        fields << field;
-    }
-    return fields;
-}
-
 }  // namespace
 
 int runRegistry(CliSession &session, const CliArguments &arguments)
@@ -164,15 +141,16 @@ int runConfig(CliSession &session, const CliArguments &arguments)
                        .arg(errorText(*failure)));
         return ExitFailure;
     }
-    const QStringList labels{u"Type: "_qs, u"Default: "_qs, u"Min: "_qs, u"Max: "_qs, u"Description: "_qs};
     for (const ExplorerNode &node : source.buildTree()) {
         const std::optional<std::vector<ExplorerRow>> rows = source.rowsOf(node.key);
         if (!rows)
             continue;
         for (const ExplorerRow &row : *rows) {
             QStringList fields{row.path, row.value.value_or(QString())};
-            if (arguments.describeValues)
-                fields << describedFields(source.describe(row), labels);
+            if (arguments.describeValues) {
+                const ConfigValueDescription d = configuration.description(row.path);
+                fields << d.type << d.defaultValue << d.min << d.max << d.description;
+            }
             printOut(tabLine(fields));
         }
     }

@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace tw {
 
@@ -119,7 +120,17 @@ void ExplorerWindow::buildWidgets()
 
     clearGrid();
 
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { clickNode(item); });
+    // A node shows when it becomes current, by the keys or a press, and again
+    // when clicked while current; one click on another node shows it once.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        clickNode(item);
+        m_shownAsCurrent = item;
+    });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (std::exchange(m_shownAsCurrent, nullptr) != item)
+            clickNode(item);
+    });
+    m_tree->viewport()->installEventFilter(this);
     connect(m_grid, &GridView::rowColChange, this, &ExplorerWindow::showCurrentDescription);
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
     if (m_source->hasCopyMenus()) {
@@ -432,6 +443,15 @@ void ExplorerWindow::relayout()
     place(m_cmdExit, l.cmdExit);
     place(m_barVertical, l.splitterVertical);
     place(m_barHor, l.splitterHor);
+}
+
+bool ExplorerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press starts a click of its own: what the keys made current before
+    // is shown again when clicked.
+    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_shownAsCurrent = nullptr;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void ExplorerWindow::closeEvent(QCloseEvent *event)

@@ -67,6 +67,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWidgets();
@@ -90,6 +91,7 @@ private:
     QTreeWidget *m_tree = nullptr;
     QTreeWidgetItem *m_root = nullptr;
     QHash<QString, QTreeWidgetItem *> m_nodes;
+    QTreeWidgetItem *m_shownAsCurrent = nullptr;  // compared, never followed
     GridView *m_grid = nullptr;
     QTextEdit *m_description = nullptr;
     QPushButton *m_cmdExit = nullptr;

@@ -173,6 +173,47 @@ TEST_F(ExplorerWindowTest, RegistryExplorerShowsTheSampleAndCopies)
     EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join(u'\n').toStdString();
 }
 
+// A mouse click shows its node once; the arrow keys show the node they make
+// current; a click on the current node reads it again. A key deleted after
+// the tree was built makes every showing visible as its message.
+TEST_F(ExplorerWindowTest, NodesShowOnceByClickAndByArrowKeys)
+{
+    QTemporaryDir dir;
+    const QString storePath = dir.filePath(u"registry.db"_qs);
+    ASSERT_TRUE(QFile::copy(QDir(test::generatedSampleFolder()).filePath(u"registry.db"_qs), storePath));
+    registry::RegistryStore store(storePath);
+    registry::RegistryAPI api(store);
+    QPointer<ExplorerWindow> window =
+        new ExplorerWindow(server(), std::make_shared<registry::RegistryExplorerSource>(api, server().dialogs()));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->node(u"Zorva\\"_qs)->setExpanded(true);
+    api.deleteKeyTree(registry::Root::LocalMachine, u"SOFTWARE\\Nimbrel\\Zorva\\Backup"_qs);
+
+    QTreeWidget *tree = window->tree();
+    auto click = [&](const QString &key) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(window->node(key)).center());
+    };
+    auto told = [&] { return dialogs().size(); };
+    click(u"Zorva\\Backup\\"_qs);
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(window->grid()->rows(), 1);
+    click(u"Zorva\\Backup\\"_qs);
+    EXPECT_EQ(told(), 2);
+
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), window->node(u"Zorva\\Directory Connector\\"_qs));
+    EXPECT_GT(window->grid()->rows(), 1);
+    EXPECT_EQ(cell(window->grid(), 1, u"Path"_qs), u"SOFTWARE\\Nimbrel\\Zorva\\Directory Connector\\"_qs);
+    EXPECT_EQ(told(), 2);
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_EQ(told(), 3);
+    click(u"Zorva\\Backup\\"_qs);
+    EXPECT_EQ(told(), 4);
+    EXPECT_TRUE(dialogs().last().endsWith(u") in procedure regTree_NodeClick of Form frmRegistry"_qs));
+    window->close();
+}
+
 // Without its description file the explorer says so once and shows the bare labels.
 TEST_F(ExplorerWindowTest, MissingDescriptionFileIsToldAndPassedOver)
 {
