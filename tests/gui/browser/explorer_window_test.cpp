@@ -80,20 +80,28 @@ protected:
         return fixture->session.settings.values.value(u"Settings/"_qs + key);
     }
 
+    // The registry explorer, shown, over a copy of the sample's registry store.
+    ExplorerWindow *openRegistryCopy()
+    {
+        const QString storePath = storeDir.filePath(u"registry.db"_qs);
+        EXPECT_TRUE(QFile::copy(QDir(test::generatedSampleFolder()).filePath(u"registry.db"_qs), storePath));
+        store = std::make_unique<registry::RegistryStore>(storePath);
+        registryCopy = std::make_unique<registry::RegistryAPI>(*store);
+        auto *window = new ExplorerWindow(
+            server(), std::make_shared<registry::RegistryExplorerSource>(*registryCopy, server().dialogs()));
+        window->show();
+        return window;
+    }
+
     std::unique_ptr<test::WindowFixture> fixture;
+    QTemporaryDir storeDir;
+    std::unique_ptr<registry::RegistryStore> store;
+    std::unique_ptr<registry::RegistryAPI> registryCopy;
 };
 
 TEST_F(ExplorerWindowTest, RegistryExplorerShowsTheSampleAndCopies)
 {
-    QTemporaryDir dir;
-    const QString storePath = dir.filePath(u"registry.db"_qs);
-    ASSERT_TRUE(QFile::copy(QDir(test::generatedSampleFolder()).filePath(u"registry.db"_qs), storePath));
-    registry::RegistryStore store(storePath);
-    registry::RegistryAPI api(store);
-
-    QPointer<ExplorerWindow> window =
-        new ExplorerWindow(server(), std::make_shared<registry::RegistryExplorerSource>(api, server().dialogs()));
-    window->show();
+    QPointer<ExplorerWindow> window = openRegistryCopy();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join(u'\n').toStdString();
     EXPECT_EQ(window->windowTitle(), u"Zorva Registry Explorer"_qs);
@@ -178,17 +186,10 @@ TEST_F(ExplorerWindowTest, RegistryExplorerShowsTheSampleAndCopies)
 // the tree was built makes every showing visible as its message.
 TEST_F(ExplorerWindowTest, NodesShowOnceByClickAndByArrowKeys)
 {
-    QTemporaryDir dir;
-    const QString storePath = dir.filePath(u"registry.db"_qs);
-    ASSERT_TRUE(QFile::copy(QDir(test::generatedSampleFolder()).filePath(u"registry.db"_qs), storePath));
-    registry::RegistryStore store(storePath);
-    registry::RegistryAPI api(store);
-    QPointer<ExplorerWindow> window =
-        new ExplorerWindow(server(), std::make_shared<registry::RegistryExplorerSource>(api, server().dialogs()));
-    window->show();
+    QPointer<ExplorerWindow> window = openRegistryCopy();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->node(u"Zorva\\"_qs)->setExpanded(true);
-    api.deleteKeyTree(registry::Root::LocalMachine, u"SOFTWARE\\Nimbrel\\Zorva\\Backup"_qs);
+    registryCopy->deleteKeyTree(registry::Root::LocalMachine, u"SOFTWARE\\Nimbrel\\Zorva\\Backup"_qs);
 
     QTreeWidget *tree = window->tree();
     auto click = [&](const QString &key) {
