@@ -49,6 +49,25 @@ QString columnInfoText(const pugi::xml_node &columnEntry)
     return text;
 }
 
+QString elementText(const pugi::xml_node &element)
+{
+    QByteArray text;
+    for (pugi::xml_node n = element.first_child(); n;) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            text += n.value();
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != element && !n.next_sibling())
+            n = n.parent();
+        if (n == element)
+            break;
+        n = n.next_sibling();
+    }
+    return QString::fromUtf8(text);
+}
+
 std::vector<std::pair<int, int>> descriptionLabelRanges(QStringView text, const UserText &labelList)
 {
     const QString labels = translated(labelList);

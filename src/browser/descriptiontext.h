@@ -30,6 +30,11 @@ QString tableInfoText(const QString &tableName, const pugi::xml_node &tableEntry
 // The column pane; empty when the dictionary has no entry for the column.
 QString columnInfoText(const pugi::xml_node &columnEntry);
 
+// All the text inside an element, its nested elements' too, in document
+// order and as written. Walked without recursion, so a deeply nested
+// description file cannot exhaust the stack.
+QString elementText(const pugi::xml_node &element);
+
 // The stretches of a pane's text to colour as labels: (position, length)
 // with CR LF counting as two characters, words split at single spaces.
 std::vector<std::pair<int, int>> descriptionLabelRanges(QStringView text, const UserText &labels);

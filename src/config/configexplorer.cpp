@@ -1,5 +1,6 @@
 #include "config/configexplorer.h"
 
+#include "browser/descriptiontext.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 
@@ -75,27 +76,6 @@ QString attributeOf(const pugi::xml_node &node, const char *name)
     return QString::fromUtf8(node.attribute(name).value());
 }
 
-// The element's text content: all its text, nested or not, without the
-// indentation around it.
-QString textOf(const pugi::xml_node &node)
-{
-    QByteArray text;
-    for (pugi::xml_node n = node.first_child(); n;) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            text += n.value();
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != node && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == node)
-            break;
-        n = n.next_sibling();
-    }
-    return QString::fromUtf8(text).trimmed();
-}
-
 }  // namespace
 
 QString configurationDescriptionFileName()
@@ -162,7 +142,7 @@ ConfigValueDescription ConfigExplorerSource::description(const QString &fullName
 {
     const pugi::xml_node element = describingElement(*m_descriptions, fullName);
     return {attributeOf(element, "type"), attributeOf(element, "default"), attributeOf(element, "min"),
-            attributeOf(element, "max"), textOf(element)};
+            attributeOf(element, "max"), elementText(element).trimmed()};
 }
 
 QString ConfigExplorerSource::describe(const ExplorerRow &row) const

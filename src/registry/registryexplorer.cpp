@@ -1,5 +1,6 @@
 #include "registry/registryexplorer.h"
 
+#include "browser/descriptiontext.h"
 #include "platform/error.h"
 #include "platform/errormessage.h"
 #include "platform/ui/dialogs.h"
@@ -25,17 +26,6 @@ QString branchKey(const QStringList &branch, qsizetype levels)
     for (qsizetype i = 0; i < levels; ++i)
         key += branch[i] + u'\\';
     return key;
-}
-
-// The text of an element with everything inside it, as the description.
-void appendText(const pugi::xml_node &node, QByteArray &out)
-{
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            out += child.value();
-        else if (child.type() == pugi::node_element)
-            appendText(child, out);
-    }
 }
 
 // Children named `element` whose "name" attribute is `name`, exactly; names
@@ -214,11 +204,8 @@ std::optional<RegistryValueDescription> RegistryExplorerSource::description(cons
         if (values.empty())
             continue;
         const pugi::xml_node &found = values.front();
-        QByteArray text;
-        appendText(found, text);
         return RegistryValueDescription{QString::fromUtf8(found.attribute("type").value()),
-                                        QString::fromUtf8(found.attribute("default").value()),
-                                        QString::fromUtf8(text)};
+                                        QString::fromUtf8(found.attribute("default").value()), elementText(found)};
     }
     return std::nullopt;
 }
