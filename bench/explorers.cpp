@@ -25,6 +25,11 @@ public:
         tell(text);
         return false;
     }
+    bool askOkCancel(const QString &text, const QString &) override
+    {
+        tell(text);
+        return false;
+    }
     std::optional<QString> inputBox(const QString &prompt, const QString &, const QString &) override
     {
         tell(prompt);

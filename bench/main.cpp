@@ -145,6 +145,7 @@ public:
     void message(const QString &text, const QString &) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     void warning(const QString &text, const QString &title) override { message(text, title); }
     bool askYesNo(const QString &, const QString &) override { return false; }
+    bool askOkCancel(const QString &, const QString &) override { return false; }
     std::optional<QString> inputBox(const QString &, const QString &, const QString &) override { return {}; }
     std::optional<QString> chooseSaveFile(const tw::FileRequest &) override { return {}; }
     std::optional<QString> chooseOpenFile(const tw::FileRequest &) override { return {}; }

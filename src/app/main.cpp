@@ -2,11 +2,13 @@
 #include "gui/widgets/qtdialogs.h"
 #include "platform/connectionresolver.h"
 #include "platform/registry/registrystore.h"
+#include "platform/system/programfiles.h"
 #include "platform/system/workstationinfo.h"
 #include "registry/registryapi.h"
 #include "registry/registrycommand.h"
 #include "session/commandline.h"
 #include "session/settingsstore.h"
+#include "support/version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +33,7 @@ QString helpText()
          {QCoreApplication::translate("tw::Tramwick",
                                       "export KEY (e.g. HKEY_LOCAL_MACHINE\\SOFTWARE\\Nimbrel) to FILE")}},
         tw::sharedOptionHelp(SharedOption::Help),
+        {u"--version"_qs, {QCoreApplication::translate("tw::Tramwick", "print the version and end")}},
     });
     //: %1 is the list of options, one or more lines each.
     return QCoreApplication::translate(
@@ -63,6 +66,10 @@ int main(int argc, char *argv[])
         std::fputs(helpText().toUtf8().constData(), stdout);
         return 0;
     }
+    if (args.contains(u"--version"_qs)) {
+        std::printf("tramwick %s\n", tw::version::Text);
+        return 0;
+    }
     if (!options.sampleFolder.isEmpty() && qEnvironmentVariableIsEmpty("TRAMWICK_REGISTRY"))
         qputenv("TRAMWICK_REGISTRY", QDir(options.sampleFolder).filePath(QStringLiteral("registry.db")).toLocal8Bit());
 
@@ -80,7 +87,7 @@ int main(int argc, char *argv[])
     tw::QtSettingsStore settings;
     tw::QtDialogs dialogs(tw::MainSession::caption({}));
 
-    tw::MainWindow window({resolver, registry, settings, dialogs, QCoreApplication::applicationDirPath(),
+    tw::MainWindow window({resolver, registry, settings, dialogs, tw::programFilesFolder(),
                            options.argumentText, workstation.computerName(), tw::db::QueryRunner::Mode::Worker});
     dialogs.setParent(&window);
     window.session().context().connectionString = options.connectionString;

@@ -7,6 +7,7 @@
 #include "session/commandline.h"
 #include "session/settingsstore.h"
 #include "session/zorvaversion.h"
+#include "support/updatescript.h"
 
 #include <functional>
 
@@ -69,6 +70,10 @@ bool MainSession::runStartup()
     m_server.initializeDatabase();
     // The database may have fallen back to the primary one.
     syncMenus();
+    // Working locally, the optional update script hears of this start; after
+    // an attach it does not.
+    if (m_menus.registryTreeEnabled)
+        runUpdateCheckScript(m_services.programFolder);
     return true;
 }
 

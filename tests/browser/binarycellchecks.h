@@ -12,7 +12,7 @@
 #include "platform/connectionresolver.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "support/printers.h"
+#include "fixtures/printers.h"
 
 #include <QFile>
 #include <QHash>

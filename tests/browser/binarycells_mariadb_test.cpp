@@ -1,5 +1,5 @@
 #include "binarycellchecks.h"
-#include "support/mariadb.h"
+#include "fixtures/mariadb.h"
 
 TEST(BinaryCellsOnMariaDb, ShowAndExportAsHex)
 {

@@ -1,5 +1,5 @@
 #include "binarycellchecks.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 TEST(BinaryCells, ShowAndExportAsHexOnTheSample)
 {

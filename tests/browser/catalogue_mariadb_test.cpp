@@ -3,9 +3,9 @@
 // names compare without regard to case, as the product's server compares them.
 // Its collation also sorts "_" after letters, where the product's server and
 // the sample sort it before them, so the lists are compared as sets.
-#include "support/mariadb.h"
-#include "support/sessionfixture.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/mariadb.h"
+#include "fixtures/sessionfixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <gtest/gtest.h>
 

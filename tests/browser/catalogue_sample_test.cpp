@@ -1,6 +1,6 @@
 // The table catalogue on the generated sample, the way a user opens it.
-#include "support/sessionfixture.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sessionfixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The cell test of the cross-table search and the options window's rule.
 #include "browser/cellmatcher.h"
 #include "browser/crosstablesearchoptions.h"
-#include "support/scripteddialogs.h"
-#include "support/tablegrid.h"
+#include "fixtures/scripteddialogs.h"
+#include "fixtures/tablegrid.h"
 
 #include <gtest/gtest.h>
 

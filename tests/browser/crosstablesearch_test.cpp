@@ -8,8 +8,8 @@
 #include "browser/tablebrowser.h"
 #include "browser/tableloader.h"
 #include "gui/widgets/gridstores.h"
-#include "support/scripteddialogs.h"
-#include "support/tablegrid.h"
+#include "fixtures/scripteddialogs.h"
+#include "fixtures/tablegrid.h"
 
 #include <functional>
 #include <gtest/gtest.h>

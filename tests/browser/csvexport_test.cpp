@@ -4,8 +4,8 @@
 #include "browser/rowstorecells.h"
 #include "csvreadback.h"
 #include "platform/db/rowstore.h"
-#include "support/printers.h"
-#include "support/tablegrid.h"
+#include "fixtures/printers.h"
+#include "fixtures/tablegrid.h"
 
 #include <QBuffer>
 #include <QFile>

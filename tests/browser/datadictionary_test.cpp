@@ -1,6 +1,6 @@
 #include "browser/datadictionary.h"
 #include "browser/descriptiontext.h"
-#include "support/dictionaryfile.h"
+#include "fixtures/dictionaryfile.h"
 
 #include <QTemporaryDir>
 #include <QFile>

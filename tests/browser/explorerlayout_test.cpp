@@ -1,5 +1,5 @@
 #include "browser/explorerlayout.h"
-#include "support/fakes.h"
+#include "fixtures/fakes.h"
 
 #include <gtest/gtest.h>
 

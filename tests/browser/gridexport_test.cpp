@@ -1,8 +1,8 @@
 // The export steps as both windows run them: the save dialog, the overwrite
 // question, "File saved", the failure messages and the busy pointer.
 #include "browser/gridexport.h"
-#include "support/scripteddialogs.h"
-#include "support/tablegrid.h"
+#include "fixtures/scripteddialogs.h"
+#include "fixtures/tablegrid.h"
 
 #include <QDir>
 #include <QFile>

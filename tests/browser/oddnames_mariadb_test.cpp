@@ -7,8 +7,8 @@
 #include "platform/connectionresolver.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "support/mariadb.h"
-#include "support/printers.h"
+#include "fixtures/mariadb.h"
+#include "fixtures/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/mariadb.h"
+#include "fixtures/mariadb.h"
 #include "tablebrowserchecks.h"
 
 TEST(TableBrowserOnMariaDb, BrowsesTheSamplesOddTables)

@@ -5,8 +5,8 @@
 #include "browser/tablebrowser.h"
 #include "platform/connectionresolver.h"
 #include "platform/db/dberror.h"
-#include "support/damagedsample.h"
-#include "support/printers.h"
+#include "fixtures/damagedsample.h"
+#include "fixtures/printers.h"
 
 #include <QTemporaryDir>
 #include <functional>

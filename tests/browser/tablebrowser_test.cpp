@@ -1,4 +1,4 @@
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 #include "tablebrowserchecks.h"
 
 TEST(TableBrowser, BrowsesTheSamplesOddTables)

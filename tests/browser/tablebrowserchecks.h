@@ -6,7 +6,7 @@
 #include "browser/servercontext.h"
 #include "browser/tablebrowser.h"
 #include "platform/connectionresolver.h"
-#include "support/printers.h"
+#include "fixtures/printers.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "config/configexplorer.h"
 #include "platform/db/dberror.h"
 #include "platform/sqlite/sqliteconnection.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "config/configtree.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "support/printers.h"
-#include "support/scripteddialogs.h"
+#include "fixtures/printers.h"
+#include "fixtures/scripteddialogs.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -5,7 +5,7 @@
 
 #include "config/configtree.h"
 #include "platform/connectionresolver.h"
-#include "support/mariadb.h"
+#include "fixtures/mariadb.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/sqlite/sqliteconnection.h"
 #include "sample/targets.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QDir>
 #include <algorithm>

@@ -5,7 +5,7 @@
 // source table, and the "nothing found" text of every kind.
 #include "objects/jumptarget.h"
 #include "samplerows.h"
-#include "support/printers.h"
+#include "fixtures/printers.h"
 
 #include <QList>
 #include <QString>

@@ -5,9 +5,9 @@
 #include "lookupdatabase.h"
 #include "objects/findobjectid.h"
 #include "platform/db/recordset.h"
-#include "support/recordingclient.h"
-#include "support/scripteddialogs.h"
-#include "support/tablegrid.h"
+#include "fixtures/recordingclient.h"
+#include "fixtures/scripteddialogs.h"
+#include "fixtures/tablegrid.h"
 
 #include <gtest/gtest.h>
 

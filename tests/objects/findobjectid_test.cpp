@@ -8,10 +8,10 @@
 #include "platform/connectionresolver.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "support/recordingclient.h"
-#include "support/scripteddialogs.h"
-#include "support/sqlitefixture.h"
-#include "support/tablegrid.h"
+#include "fixtures/recordingclient.h"
+#include "fixtures/scripteddialogs.h"
+#include "fixtures/sqlitefixture.h"
+#include "fixtures/tablegrid.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "browser/tableloader.h"
 #include "gui/widgets/gridstores.h"
 #include "objects/jumpnavigator.h"
-#include "support/printers.h"
-#include "support/tablegrid.h"
+#include "fixtures/printers.h"
+#include "fixtures/tablegrid.h"
 
 #include <QMap>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "lookupdatabase.h"
 
 #include "platform/connectionresolver.h"
-#include "support/mariadb.h"
+#include "fixtures/mariadb.h"
 
 namespace tw::test {
 

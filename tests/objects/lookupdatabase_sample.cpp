@@ -1,7 +1,7 @@
 #include "lookupdatabase.h"
 
 #include "platform/connectionresolver.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 namespace tw::test {
 

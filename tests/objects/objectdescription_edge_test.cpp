@@ -3,9 +3,9 @@
 #include "browser/servercontext.h"
 #include "objects/objectdescription.h"
 #include "platform/connectionresolver.h"
-#include "support/printers.h"
-#include "support/scripteddialogs.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/printers.h"
+#include "fixtures/scripteddialogs.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "objects/objectdescription.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "support/recordingclient.h"
+#include "fixtures/recordingclient.h"
 #include "descriptioncases.h"
 #include "samplerows.h"
-#include "support/printers.h"
-#include "support/scripteddialogs.h"
+#include "fixtures/printers.h"
+#include "fixtures/scripteddialogs.h"
 
 #include <QElapsedTimer>
 #include <algorithm>

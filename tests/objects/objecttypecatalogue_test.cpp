@@ -1,6 +1,6 @@
 // Which column identifies the rows of a table or view.
 #include "objects/objecttypecatalogue.h"
-#include "support/printers.h"
+#include "fixtures/printers.h"
 
 #include <gtest/gtest.h>
 

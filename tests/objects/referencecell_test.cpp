@@ -1,6 +1,6 @@
 // Reading the data grid's cell under the pointer: kind, type column and code.
 #include "objects/referencecell.h"
-#include "support/printers.h"
+#include "fixtures/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "procs/procedurecatalogue.h"
 
 #include "platform/db/rowstore.h"
-#include "support/printers.h"
+#include "fixtures/printers.h"
 
 #include <gtest/gtest.h>
 

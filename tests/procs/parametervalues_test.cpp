@@ -2,8 +2,8 @@
 #include "procs/procedurecall.h"
 
 #include "platform/error.h"
-#include "support/printers.h"
-#include "support/scripteddialogs.h"
+#include "fixtures/printers.h"
+#include "fixtures/scripteddialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "platform/db/rowstore.h"
 #include "platform/odbc/odbcconnection.h"
 #include "procs/parametervalues.h"
-#include "support/mariadb.h"
-#include "support/printers.h"
-#include "support/scripteddialogs.h"
+#include "fixtures/mariadb.h"
+#include "fixtures/printers.h"
+#include "fixtures/scripteddialogs.h"
 
 #include <gtest/gtest.h>
 

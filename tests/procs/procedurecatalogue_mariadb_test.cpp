@@ -7,9 +7,9 @@
 #include "platform/db/rowstore.h"
 #include "platform/odbc/odbcconnection.h"
 #include "platform/sqlite/sqliteconnection.h"
-#include "support/mariadb.h"
-#include "support/printers.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/mariadb.h"
+#include "fixtures/printers.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QDir>
 #include <QSet>

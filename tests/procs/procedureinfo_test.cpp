@@ -2,8 +2,8 @@
 
 #include "browser/datadictionary.h"
 #include "browser/descriptiontext.h"
-#include "support/dictionaryfile.h"
-#include "support/printers.h"
+#include "fixtures/dictionaryfile.h"
+#include "fixtures/printers.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "platform/odbc/odbcconnection.h"
 #include "platform/sqlite/sqliteconnection.h"
 #include "query/completion.h"
-#include "support/mariadb.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/mariadb.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

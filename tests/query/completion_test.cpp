@@ -3,7 +3,7 @@
 #include "platform/sqlite/sqliteconnection.h"
 #include "query/completion.h"
 #include "query/memberlist.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QCollator>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "platform/registry/regtestsupport.h"
 #include "query/favorites.h"
 #include "registry/registryapi.h"
-#include "support/scripteddialogs.h"
+#include "fixtures/scripteddialogs.h"
 
 namespace tw::test {
 

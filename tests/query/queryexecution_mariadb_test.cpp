@@ -6,7 +6,7 @@
 #include "platform/db/queryrunner.h"
 #include "query/queryexecution.h"
 #include "queryexecutioncases.h"
-#include "support/mariadb.h"
+#include "fixtures/mariadb.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "platform/db/queryrunner.h"
 #include "query/queryexecution.h"
 #include "queryexecutioncases.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QElapsedTimer>
 #include <QTest>

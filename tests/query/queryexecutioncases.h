@@ -5,7 +5,7 @@
 #include "platform/db/dbclient.h"
 #include "platform/db/queryrunner.h"
 #include "query/queryexecution.h"
-#include "support/printers.h"
+#include "fixtures/printers.h"
 
 #include <QSignalSpy>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "query/sqllanguage.h"
 
 #include "platform/error.h"
-#include "support/printers.h"
+#include "fixtures/printers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "registry/registryexplorer.h"
 
 #include "platform/registry/regtestsupport.h"
-#include "support/scripteddialogs.h"
+#include "fixtures/scripteddialogs.h"
 
 #include <QDir>
 

@@ -5,12 +5,15 @@
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"
 #include "session/mainsession.h"
-#include "support/fakes.h"
-#include "support/scripteddialogs.h"
-#include "support/sessionfixture.h"
-#include "support/sqlitefixture.h"
+#include "support/updatecheck.h"
+#include "fixtures/fakes.h"
+#include "fixtures/scripteddialogs.h"
+#include "fixtures/sessionfixture.h"
+#include "fixtures/sqlitefixture.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -117,6 +120,37 @@ TEST_F(Startup, WithNothingStoredOpensTheTablesOfTheLocalPrimaryDatabase)
     EXPECT_EQ(view.tableList->columnNames(), QStringList{u"Table Name"_qs});
     EXPECT_EQ(view.currentTableRow, 1);
     EXPECT_EQ(dialogs.messages(), QStringList{u"XML problem at startup"_qs});  // no dictionary beside us
+}
+
+// An executable "test.sh" beside the program hears of a local start with the
+// version and the home page; a start over a connection made by an attach
+// starts nothing.
+TEST_F(Startup, TheUpdateScriptHearsOfALocalStartOnly)
+{
+    const QString script = dir.filePath(u"test.sh"_qs);
+    const QString heard = dir.filePath(u"heard.txt"_qs);
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nprintf '%s|' \"$@\" >\"$(dirname \"$0\")/heard.tmp\" && mv \"$(dirname \"$0\")/heard.tmp\" "
+               "\"$(dirname \"$0\")/heard.txt\"\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(file.permissions() | QFile::ExeOwner));
+    auto heardText = [&](int ms) {
+        QDeadlineTimer deadline(ms);
+        while (!QFile::exists(heard) && !deadline.hasExpired())
+            QThread::msleep(20);
+        QFile f(heard);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    ASSERT_TRUE(start());
+    const UpdateCheckSettings site;
+    EXPECT_EQ(heardText(5000), runningVersion() + u'|' + site.homePageAddress() + u'|');
+    ASSERT_TRUE(QFile::remove(heard));
+
+    ASSERT_TRUE(start({}, false, u"Driver={SQL Server};server=REMOTE1;database=ZorvaDb"_qs));
+    EXPECT_FALSE(view.menus.registryTreeEnabled);
+    EXPECT_EQ(heardText(1000), QString());
 }
 
 TEST_F(Startup, MenusFollowTheVersionAndTheCommandLine)

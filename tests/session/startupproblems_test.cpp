@@ -1,7 +1,7 @@
 // Start-up on a sample or a registry store that cannot be used: the message
 // names the real problem and the file it lies in, instead of the version
 // refusal or a cascade of boxes about later steps.
-#include "support/sessionfixture.h"
+#include "fixtures/sessionfixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "config/configtree.h"
 #include "platform/db/connection.h"
 #include "platform/registry/registrystore.h"
-#include "support/scripteddialogs.h"
+#include "fixtures/scripteddialogs.h"
 
 #include <gtest/gtest.h>
 

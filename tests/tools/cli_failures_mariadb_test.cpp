@@ -2,8 +2,8 @@
 // table that fails instead of failing every table after it.
 #include "clitarget.h"
 #include "socketrelay.h"
-#include "support/mariadb.h"
-#include "support/printers.h"
+#include "fixtures/mariadb.h"
+#include "fixtures/printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

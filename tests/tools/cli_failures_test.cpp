@@ -2,8 +2,8 @@
 // a database file of no bytes, a server that cannot be reached.
 #include "clitarget.h"
 #include "platform/sqlite/sqliteconnection.h"
-#include "support/damagedsample.h"
-#include "support/printers.h"
+#include "fixtures/damagedsample.h"
+#include "fixtures/printers.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 
 #ifdef TW_MARIADB_SOCKET
 #include "socketrelay.h"
-#include "support/mariadb.h"
+#include "fixtures/mariadb.h"
 #endif
 
 #include <gtest/gtest.h>

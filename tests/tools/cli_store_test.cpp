@@ -1,7 +1,7 @@
 // tramwick-cli on registry stores as they lie on real machines: owned by
 // root and read by everyone else, unreadable, or not a store at all.
 #include "clitarget.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QDir>
 #include <QFile>

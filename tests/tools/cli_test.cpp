@@ -14,9 +14,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
-#include "support/printers.h"
-#include "support/scripteddialogs.h"
-#include "support/searchcases.h"
+#include "fixtures/printers.h"
+#include "fixtures/scripteddialogs.h"
+#include "fixtures/searchcases.h"
 
 #include <QFile>
 #include <algorithm>

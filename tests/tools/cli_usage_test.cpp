@@ -7,8 +7,8 @@
 #include "platform/db/recordset.h"
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"
-#include "support/sessionfixture.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sessionfixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QDir>
 #include <QRegularExpression>

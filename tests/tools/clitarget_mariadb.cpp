@@ -1,8 +1,8 @@
 #include "clitarget.h"
 
 #include "platform/connectionresolver.h"
-#include "support/mariadb.h"
-#include "support/sessionfixture.h"
+#include "fixtures/mariadb.h"
+#include "fixtures/sessionfixture.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "clitarget.h"
 
 #include "platform/connectionresolver.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 #include "platform/sqlite/sqliteconnection.h"
 #include "sample/sample.h"
 #include "sample/targets.h"
-#include "support/mariadb.h"
+#include "fixtures/mariadb.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

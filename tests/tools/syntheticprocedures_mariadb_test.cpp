@@ -5,7 +5,7 @@
 #include "platform/odbc/odbcconnection.h"
 #include "sample/ddl.h"
 #include "sample/syntheticprocedures.h"
-#include "support/mariadb.h"
+#include "fixtures/mariadb.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

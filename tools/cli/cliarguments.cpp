@@ -46,6 +46,7 @@ QString helpText()
          {QCoreApplication::translate("tw::cli::CliArguments",
                                       "list the product's views instead of its tables (Zorva 4 or higher)")}},
         sharedOptionHelp(SharedOption::Help),
+        {u"--version"_qs, {QCoreApplication::translate("tw::cli::CliArguments", "print the version and end")}},
         {u"--"_qs,
          QCoreApplication::translate("tw::cli::CliArguments",
                                      "ends the options: a table name or text after it may start\n"
@@ -143,6 +144,8 @@ CliArguments parseCliArguments(const QStringList &arguments)
                 optionsEnded = true;
             } else if (arg == u"--views") {
                 out.useViews = true;
+            } else if (arg == u"--version") {
+                out.version = true;
             } else if (command == Command::Search && arg == u"--exact") {
                 out.exact = true;
             } else if ((command == Command::Registry || command == Command::Config) && arg == u"--describe") {
@@ -174,7 +177,7 @@ CliArguments parseCliArguments(const QStringList &arguments)
         }
     }
     out.argumentText = windowWords.join(u' ');
-    if (out.help)
+    if (out.help || out.version)
         return out;
     if (!command)
         throw usageError(QCoreApplication::translate("tw::cli::CliArguments", "no command given"));

@@ -18,6 +18,7 @@ enum class Command { Tables, Export, Describe, FindId, Search, Query, Procs, Pro
 
 struct CliArguments : SharedOptionValues {
     bool useViews = false;     // --views
+    bool version = false;      // --version
     // The window's own words before the command ("pellmar", "/named:X"),
     // joined by single spaces as the window reads them.
     QString argumentText;

@@ -7,6 +7,7 @@
 #include "clisession.h"
 #include "config/configexplorer.h"
 #include "platform/db/queryrunner.h"
+#include "platform/system/programfiles.h"
 #include "platform/ui/dialogs.h"
 #include "registry/registryexplorer.h"
 #include "stderrdialogs.h"
@@ -36,6 +37,7 @@ public:
         m_inner.warning(text, title);
     }
     bool askYesNo(const QString &text, const QString &title) override { return m_inner.askYesNo(text, title); }
+    bool askOkCancel(const QString &text, const QString &title) override { return m_inner.askOkCancel(text, title); }
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
         return m_inner.inputBox(prompt, title, defaultText);
@@ -89,7 +91,7 @@ int runRegistry(CliSession &session, const CliArguments &arguments)
     }
     CountingDialogs dialogs(session.dialogs());
     registry::RegistryExplorerSource source(session.registry(), dialogs);
-    if (arguments.describeValues && !source.loadDescriptions(QCoreApplication::applicationDirPath()))
+    if (arguments.describeValues && !source.loadDescriptions(programFilesFolder()))
         printError(QCoreApplication::translate("tw::cli::ExplorerCommands", "XML problem - can't open registry info"));
 
     bool keyFound = below.isEmpty();
@@ -126,7 +128,7 @@ int runConfig(CliSession &session, const CliArguments &arguments)
     CountingDialogs dialogs(session.dialogs());
     ConfigExplorerSource configuration(dialogs);
     ExplorerSource &source = configuration;
-    if (arguments.describeValues && !source.loadDescriptions(QCoreApplication::applicationDirPath()))
+    if (arguments.describeValues && !source.loadDescriptions(programFilesFolder()))
         printError(QCoreApplication::translate("tw::cli::ExplorerCommands",
                                                "the configuration descriptions could not be read"));
 

@@ -5,8 +5,10 @@
 #include "clicommands.h"
 #include "clisession.h"
 #include "platform/connectionresolver.h"
+#include "platform/system/programfiles.h"
 #include "platform/system/workstationinfo.h"
 #include "stderrdialogs.h"
+#include "support/version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,10 @@ int main(int argc, char *argv[])
         std::fputs(helpText().toUtf8().constData(), stdout);
         return ExitOk;
     }
+    if (arguments.version) {
+        std::printf("tramwick-cli %s\n", tw::version::Text);
+        return ExitOk;
+    }
     // A missing folder is the session's first refusal, in the window's words.
     if (!arguments.sampleFolder.isEmpty()) {
         if (qEnvironmentVariableIsEmpty("TRAMWICK_REGISTRY"))
@@ -41,7 +47,7 @@ int main(int argc, char *argv[])
 
     StderrDialogs dialogs;
     const tw::WorkStationInfo workstation;
-    CliSession session(arguments, dialogs, QCoreApplication::applicationDirPath(), workstation.computerName());
+    CliSession session(arguments, dialogs, tw::programFilesFolder(), workstation.computerName());
     // The registry explorer reads the local registry alone, whatever the database.
     if (arguments.command == Command::Registry)
         return runRegistry(session, arguments);

@@ -38,6 +38,13 @@ bool StderrDialogs::askYesNo(const QString &text, const QString &)
     return false;
 }
 
+bool StderrDialogs::askOkCancel(const QString &text, const QString &)
+{
+    //: %1 is a question the tool answers Cancel by itself.
+    printError(QCoreApplication::translate("tw::cli::StderrDialogs", "%1 (answered Cancel)").arg(text));
+    return false;
+}
+
 std::optional<QString> StderrDialogs::inputBox(const QString &, const QString &, const QString &)
 {
     return std::nullopt;

@@ -13,6 +13,7 @@ public:
     void message(const QString &text, const QString &title) override;
     void warning(const QString &text, const QString &title) override;
     bool askYesNo(const QString &text, const QString &title) override;
+    bool askOkCancel(const QString &text, const QString &title) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText = {}) override;
     std::optional<QString> chooseSaveFile(const FileRequest &request) override;

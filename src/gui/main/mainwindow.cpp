@@ -6,6 +6,9 @@
 #include "gui/main/windowmanager.h"
 #include "gui/procs/storedprocswindow.h"
 #include "gui/query/querybuilderwindow.h"
+#include "gui/support/aboutwindow.h"
+#include "gui/support/helpwindow.h"
+#include "gui/widgets/busypointer.h"
 #include "gui/widgets/grid/gridview.h"
 #include "gui/widgets/readprogress.h"
 #include "gui/widgets/splitterbar.h"
@@ -14,10 +17,12 @@
 #include "platform/ui/dialogs.h"
 #include "session/mainlayout.h"
 #include "session/twips.h"
+#include "support/updatecheck.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -26,6 +31,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QUrl>
 #include <cstdlib>
 
 namespace tw {
@@ -160,7 +166,10 @@ void MainWindow::buildMenus()
     refresh->setShortcut(Qt::Key_F5);
     connect(refresh, &QAction::triggered, this, &MainWindow::refresh);
     connect(addAction(view, tr("Query Builder"), "mnuQueryBuilder"), &QAction::triggered, this,
-            [this] { m_windows->show<QueryBuilderWindow>(); });
+            [this] {
+                connect(m_windows->show<QueryBuilderWindow>(), &QueryBuilderWindow::aboutRequested, this,
+                        &MainWindow::showAbout, Qt::UniqueConnection);
+            });
     connect(addAction(view, tr("Stored Procedures"), "mnuStoredProcs"), &QAction::triggered, this,
             [this] { m_windows->show<StoredProcsWindow>(); });
     m_mnuRegistryTree = addAction(view, tr("Zorva Registry Tree"), "mnuZorvaRegistryTree");
@@ -180,6 +189,15 @@ void MainWindow::buildMenus()
     options->addSeparator();
     m_mnuAlwaysOnTop = addAction(options, tr("Always on top"), "mnuAlwaysOnTop", true);
     buildReferenceMenus(file, options);
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    QAction *helpPage = addAction(help, tr("Help"), "mnuHelpContents");
+    // F1 is the desktop's key for help; in the query editor it lists tables.
+    helpPage->setShortcut(Qt::Key_F1);
+    connect(helpPage, &QAction::triggered, this, [this] { m_windows->show<HelpWindow>(); });
+    connect(addAction(help, tr("About"), "mnuAbout"), &QAction::triggered, this, &MainWindow::showAbout);
+    connect(addAction(help, tr("Check for updated version"), "mnuCheckForUpdate"), &QAction::triggered, this,
+            &MainWindow::checkForUpdate);
 
     // Check marks are the session's to set: a click asks it, and showMenus()
     // puts the marks where the session says.
@@ -219,6 +237,19 @@ void MainWindow::buildMenus()
     connect(addAction(m_gridDataPopup, translated(exportmenu::PopupVisibleRows),
                       "mnuPopupExportVisibleRows"),
             &QAction::triggered, this, &MainWindow::exportVisibleRows);
+}
+
+void MainWindow::showAbout()
+{
+    m_windows->obtain<AboutWindow>()->showModal();
+}
+
+void MainWindow::checkForUpdate()
+{
+    // The check waits for the site on this thread, as long as its timeout allows.
+    const BusyPointer busy;
+    checkForUpdatedVersionForeground(m_session.server().dialogs(),
+                                     [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
 }
 
 QAction *MainWindow::action(const QString &objectName) const

@@ -71,6 +71,10 @@ public:
     CellViewer *cellViewer() const;
     WindowManager &windows() const { return *m_windows; }
     void refresh();
+    // Help > "About" (the query builder's too): the one About window, modal.
+    void showAbout();
+    // Help > "Check for updated version", under the busy pointer.
+    void checkForUpdate();
     void exportEntireGrid();
     void exportVisibleRows();
     // While on, a table load that fails as an earlier one did shows no

@@ -72,6 +72,9 @@ void QueryBuilderWindow::buildMenus()
     QMenu *help = menuBar()->addMenu(tr("Help"));
     connect(addAction(help, tr("Transact SQL Reference"), "mnuSqlReference"), &QAction::triggered, this,
             &QueryBuilderWindow::openSqlReference);
+    help->addSeparator();
+    connect(addAction(help, tr("About"), "mnuAbout"), &QAction::triggered, this,
+            &QueryBuilderWindow::aboutRequested);
 
     m_historyMenu = new QMenu(this);
     m_historyMenu->setObjectName(QStringLiteral("mnuPreviousQueriesPopup"));

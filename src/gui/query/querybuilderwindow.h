@@ -30,6 +30,12 @@ public:
     QueryBuilderWindow(ServerSession &session, QWidget *parent = nullptr);
     ~QueryBuilderWindow() override;
 
+Q_SIGNALS:
+    // Help > "About": the one About window is the main window's to show.
+    void aboutRequested();
+
+public:
+
     SqlEditor *editor() const { return m_editor; }
     GridView *grid() const { return m_grid; }
     Favorites &favorites() { return m_favorites; }

@@ -32,6 +32,13 @@ bool QtDialogs::askYesNo(const QString &text, const QString &title)
            == QMessageBox::Yes;
 }
 
+bool QtDialogs::askOkCancel(const QString &text, const QString &title)
+{
+    return QMessageBox::question(owner(), titleOr(title), text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok)
+           == QMessageBox::Ok;
+}
+
 std::optional<QString> QtDialogs::inputBox(const QString &prompt, const QString &title,
                                            const QString &defaultText)
 {

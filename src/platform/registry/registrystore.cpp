@@ -4,6 +4,7 @@
 #include "platform/usertext.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
@@ -56,7 +57,13 @@ template <typename Fn>
 auto writeStore(const QString &path, int busyTimeoutMs, Fn fn)
 {
     return retryWhileBusy(busyTimeoutMs, [&] {
+        const bool created = !QFileInfo::exists(path);
         const auto connection = StoreConnection::open(path, Mode::Write, busyTimeoutMs);
+        // SQLite creates the file 0644 whatever the umask, and its journal
+        // takes the file's mode: the machine's store is written by a group.
+        if (created)
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                            | QFile::WriteGroup | QFile::ReadOther);
         StoreTransaction transaction(*connection, Mode::Write);
         connection->createSchema();
         auto result = fn(*connection);

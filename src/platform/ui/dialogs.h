@@ -25,6 +25,8 @@ public:
     virtual void warning(const QString &text, const QString &title) = 0;
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(const QString &text, const QString &title) = 0;
+    // An OK/Cancel question; true for OK.
+    virtual bool askOkCancel(const QString &text, const QString &title) = 0;
     // An input box; std::nullopt when cancelled.
     virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                             const QString &defaultText = {}) = 0;

@@ -8,8 +8,8 @@
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"
 #include "registry/registryexplorer.h"
-#include "support/sqlitefixture.h"
-#include "support/windowfixture.h"
+#include "fixtures/sqlitefixture.h"
+#include "fixtures/windowfixture.h"
 
 #include <QAction>
 #include <QClipboard>

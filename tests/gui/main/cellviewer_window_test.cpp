@@ -3,8 +3,8 @@
 #include "gui/main/mainwindow.h"
 #include "gui/widgets/grid/gridmodel.h"
 #include "gui/widgets/grid/gridview.h"
-#include "support/sessionfixture.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sessionfixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QAction>
 #include <QLocale>

@@ -2,8 +2,8 @@
 // the outer size differ from the client area, which offscreen tests never see.
 #include "gui/main/mainwindow.h"
 #include "gui/widgets/grid/gridview.h"
-#include "support/sessionfixture.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sessionfixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QGuiApplication>
 #include <QStatusBar>

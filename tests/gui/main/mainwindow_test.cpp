@@ -1,8 +1,8 @@
 // The main window started offscreen on a sample folder.
 #include "gui/main/mainwindow.h"
 #include "gui/widgets/grid/gridview.h"
-#include "support/sessionfixture.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sessionfixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QAction>
 #include <QFile>

@@ -8,9 +8,9 @@
 #include "gui/main/mainsearch.h"
 #include "gui/main/mainwindow.h"
 #include "gui/widgets/grid/gridview.h"
-#include "support/searchcases.h"
-#include "support/sqlitefixture.h"
-#include "support/windowfixture.h"
+#include "fixtures/searchcases.h"
+#include "fixtures/sqlitefixture.h"
+#include "fixtures/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,11 +5,11 @@
 #include "gui/main/mainsearch.h"
 #include "gui/main/mainwindow.h"
 #include "gui/widgets/grid/gridview.h"
-#include "support/damagedsample.h"
-#include "support/pacedclient.h"
-#include "support/sessionfixture.h"
-#include "support/sqlitefixture.h"
-#include "support/windowfixture.h"
+#include "fixtures/damagedsample.h"
+#include "fixtures/pacedclient.h"
+#include "fixtures/sessionfixture.h"
+#include "fixtures/sqlitefixture.h"
+#include "fixtures/windowfixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

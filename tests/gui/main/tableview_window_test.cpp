@@ -2,8 +2,8 @@
 // way a user does.
 #include "gui/main/mainwindow.h"
 #include "gui/widgets/grid/gridview.h"
-#include "support/sqlitefixture.h"
-#include "support/windowfixture.h"
+#include "fixtures/sqlitefixture.h"
+#include "fixtures/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>

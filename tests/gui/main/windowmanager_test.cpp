@@ -5,8 +5,8 @@
 #include "platform/registry/registrystore.h"
 #include "registry/registryapi.h"
 #include "session/serversession.h"
-#include "support/fakes.h"
-#include "support/scripteddialogs.h"
+#include "fixtures/fakes.h"
+#include "fixtures/scripteddialogs.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -13,8 +13,8 @@
 #include "gui/widgets/grid/gridview.h"
 #include "platform/connectionresolver.h"
 #include "platform/db/connection.h"
-#include "support/mariadb.h"
-#include "support/sessionfixture.h"
+#include "fixtures/mariadb.h"
+#include "fixtures/sessionfixture.h"
 
 #include <QAction>
 #include <QElapsedTimer>

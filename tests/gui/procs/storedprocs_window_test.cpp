@@ -5,8 +5,8 @@
 #include "gui/procs/procexecutewindow.h"
 #include "gui/procs/storedprocswindow.h"
 #include "gui/widgets/grid/gridview.h"
-#include "support/sqlitefixture.h"
-#include "support/windowfixture.h"
+#include "fixtures/sqlitefixture.h"
+#include "fixtures/windowfixture.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -5,8 +5,8 @@
 #include "gui/query/querybuilderwindow.h"
 #include "gui/query/sqleditor.h"
 #include "gui/widgets/grid/gridview.h"
-#include "support/sessionfixture.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sessionfixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QClipboard>
 #include <QFile>

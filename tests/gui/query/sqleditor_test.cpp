@@ -5,7 +5,7 @@
 #include "gui/query/sqllexer.h"
 #include "query/changedsettings.h"
 #include "query/sqllanguage.h"
-#include "support/printers.h"
+#include "fixtures/printers.h"
 
 #include <QApplication>
 #include <QClipboard>

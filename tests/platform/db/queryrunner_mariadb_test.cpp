@@ -7,7 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/queryrunner.h"
 #include "runnerprobe.h"
-#include "support/mariadb.h"
+#include "fixtures/mariadb.h"
 
 #include <QElapsedTimer>
 #include <QTest>

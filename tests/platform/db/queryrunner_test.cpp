@@ -8,7 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/queryrunner.h"
 #include "runnerprobe.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/sqlite/sqliteconnection.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "platform/sqlite/sqliteconnection.h"
-#include "support/sqlitefixture.h"
+#include "fixtures/sqlitefixture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

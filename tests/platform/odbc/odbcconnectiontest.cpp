@@ -7,7 +7,7 @@
 #include "platform/db/rowstore.h"
 #include "platform/odbc/odbccursor.h"
 
-#include "support/mariadb.h"
+#include "fixtures/mariadb.h"
 
 #include <gtest/gtest.h>
 
