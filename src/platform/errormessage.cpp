@@ -22,4 +22,10 @@ QString moduleErrorText(const Error &error, QStringView procedure, QStringView m
         .arg(QString::number(error.number()), error.description(), procedure, module);
 }
 
+QString errorInModuleText(const Error &error, QStringView procedure, QStringView module)
+{
+    return QCoreApplication::translate("tw::ErrorMessage", "Error %1 (%2) in procedure %3 of Module %4")
+        .arg(QString::number(error.number()), error.description(), procedure, module);
+}
+
 }  // namespace tw

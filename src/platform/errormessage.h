@@ -15,5 +15,8 @@ QString formErrorText(const Error &error, QStringView procedure, QStringView for
 QString windowErrorText(const Error &error, QStringView procedure, QStringView form);
 // "(error):" + number + " (" + description + ") in procedure P of Module M"
 QString moduleErrorText(const Error &error, QStringView procedure, QStringView module);
+// "Error " + number + " (" + description + ") in procedure P of Module M": the
+// update check's wording.
+QString errorInModuleText(const Error &error, QStringView procedure, QStringView module);
 
 }  // namespace tw

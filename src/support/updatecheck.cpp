@@ -107,10 +107,7 @@ void checkForUpdatedVersionForeground(Dialogs &dialogs, const std::function<void
         try {
             run();
         } catch (const Error &e) {
-            dialogs.warning(QCoreApplication::translate("tw::UpdateCheck", "Error %1 (%2) in procedure %3 of Module %4")
-                                .arg(QString::number(e.number()), e.description(),
-                                     u"checkForUpdatedVersion_Foreground", Module),
-                            QString());
+            dialogs.warning(errorInModuleText(e, u"checkForUpdatedVersion_Foreground", Module), QString());
         }
     };
 

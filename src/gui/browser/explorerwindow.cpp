@@ -3,6 +3,7 @@
 #include "browser/explorerlayout.h"
 #include "config/configexplorer.h"
 #include "gui/browser/descriptionpane.h"
+#include "gui/widgets/grid/gridcurrent.h"
 #include "gui/widgets/grid/gridview.h"
 #include "gui/widgets/twipswindow.h"
 #include "platform/db/rowstore.h"
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <cmath>
@@ -298,11 +298,7 @@ void ExplorerWindow::clickNode(QTreeWidgetItem *item)
     }
     m_grid->setRedraw(true);
     if (m_grid->rows() > 1) {
-        {
-            const QSignalBlocker quiet(m_grid);
-            m_grid->setRow(1);
-            m_grid->setCol(m_grid->colIndex(KeyKey));
-        }
+        setCurrentCellQuietly(*m_grid, 1, m_grid->colIndex(KeyKey));
         showCurrentDescription();
     }
 }

@@ -5,6 +5,7 @@
 #include "gui/procs/loadingnotice.h"
 #include "gui/procs/procexecutewindow.h"
 #include "gui/procs/procsourcewindow.h"
+#include "gui/widgets/grid/gridcurrent.h"
 #include "gui/widgets/grid/gridview.h"
 #include "gui/widgets/twipswindow.h"
 #include "platform/db/dberror.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <algorithm>
@@ -184,11 +184,7 @@ void StoredProcsWindow::loaded(std::vector<procs::StoredProcedure> &procedures)
     m_gridSPs->autoSize();
     m_gridSPs->setRedraw(true);
     if (m_gridSPs->rows() > 1) {
-        {
-            const QSignalBlocker quiet(m_gridSPs);
-            m_gridSPs->setRow(1);
-            m_gridSPs->setCol(m_gridSPs->colIndex(NameKey));
-        }
+        setCurrentCellQuietly(*m_gridSPs, 1, m_gridSPs->colIndex(NameKey));
         selectProcedure();
     }
     endLoading();
@@ -248,11 +244,7 @@ void StoredProcsWindow::selectProcedure()
 
     m_txtSPInfo->setPlainText(name);
     if (m_gridParams->rows() > 1) {
-        {
-            const QSignalBlocker quiet(m_gridParams);
-            m_gridParams->setRow(1);
-            m_gridParams->setCol(procs::paramcol::Name);
-        }
+        setCurrentCellQuietly(*m_gridParams, 1, procs::paramcol::Name);
         selectParameter();
     } else {
         m_txtParamInfo->clear();
