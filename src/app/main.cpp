@@ -6,6 +6,7 @@
 #include "platform/system/workstationinfo.h"
 #include "registry/registryapi.h"
 #include "registry/registrycommand.h"
+#include "remote/networkdiscovery.h"
 #include "session/commandline.h"
 #include "session/settingsstore.h"
 #include "support/version.h"
@@ -86,9 +87,16 @@ int main(int argc, char *argv[])
     tw::registry::RegistryAPI registry(store);
     tw::QtSettingsStore settings;
     tw::QtDialogs dialogs(tw::MainSession::caption({}));
+    // The attach dialog's look at the network; a variable that cannot be
+    // used is said once here and left out.
+    QString discoveryProblem;
+    tw::remote::NetworkDiscovery discovery(tw::remote::NetworkDiscoveryOptions::fromEnvironment(&discoveryProblem));
+    if (!discoveryProblem.isEmpty())
+        std::fprintf(stderr, "tramwick: %s\n", discoveryProblem.toLocal8Bit().constData());
 
     tw::MainWindow window({resolver, registry, settings, dialogs, tw::programFilesFolder(),
-                           options.argumentText, workstation.computerName(), tw::db::QueryRunner::Mode::Worker});
+                           options.argumentText, workstation.computerName(), tw::db::QueryRunner::Mode::Worker,
+                           &discovery});
     dialogs.setParent(&window);
     window.session().context().connectionString = options.connectionString;
     if (!window.session().runStartup())

@@ -47,7 +47,8 @@ Statement catalogueStatement(db::DbKind kind, bool useTables, bool showZorvaDb)
 QString withDatabase(const QString &connectionString, const QString &database)
 {
     auto cs = db::ConnectionString::parse(connectionString);
-    cs.set(QStringLiteral("database"), database);
+    // An attach's string names its database the OLE DB way.
+    cs.set(cs.contains(u"Initial Catalog") ? QStringLiteral("Initial Catalog") : QStringLiteral("database"), database);
     return cs.toString();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/connectionstring.h"
 #include "platform/db/dberror.h"
 #include "platform/odbc/odbcconnection.h"
+#include "platform/odbc/odbcdrivers.h"
 #include "platform/odbc/sqlserverodbc.h"
 #include "platform/sqlite/sqliteconnection.h"
 #include "platform/usertext.h"
@@ -19,6 +20,38 @@ DbKind kindOfDriver(const QString &driver)
     if (driver.contains(u"mariadb", Qt::CaseInsensitive) || driver.contains(u"mysql", Qt::CaseInsensitive))
         return DbKind::MariaDb;
     return DbKind::SqlServer;
+}
+
+// What answers behind the driver registered as "SQL Server": the product's
+// server, or (in the tests) MariaDB registered under that name.
+DbKind kindBehindSqlServerName()
+{
+    const QString library = QFileInfo(registeredDriverLibrary(QStringLiteral("SQL Server"))).fileName();
+    if (library.contains(u"maodbc", Qt::CaseInsensitive) || library.contains(u"myodbc", Qt::CaseInsensitive))
+        return DbKind::MariaDb;
+    return DbKind::SqlServer;
+}
+
+// The SQL Server form "host,port" as MariaDB's driver takes it (stood in for
+// "SQL Server" in the tests): the port on a key of its own.
+QString forDriverOf(DbKind kind, const QString &odbcString)
+{
+    if (kind != DbKind::MariaDb)
+        return odbcString;
+    ConnectionString cs = ConnectionString::parse(odbcString);
+    const QString server = cs.value(u"Server");
+    const qsizetype comma = server.lastIndexOf(u',');
+    if (comma < 0)
+        return odbcString;
+    cs.set(QStringLiteral("Server"), server.left(comma).trimmed());
+    cs.set(QStringLiteral("Port"), server.mid(comma + 1).trimmed());
+    return cs.toString();
+}
+
+// An attach's string: "Provider=SQLOLEDB.1;...;Initial Catalog=...;Data Source=...".
+bool isAttachString(const ConnectionString &cs)
+{
+    return cs.value(u"Provider").startsWith(u"SQLOLEDB", Qt::CaseInsensitive);
 }
 
 // The sample's database files are named after their databases; the product
@@ -59,6 +92,15 @@ ConnectionTarget ConnectionResolver::resolve(const QString &connectionString) co
     const QString driver = cs.value(u"Driver");
     ConnectionTarget target;
     target.database = cs.value(u"Database");
+    if (isAttachString(cs)) {
+        // An attach always reaches a real server, even one named like this
+        // machine while the sample plays the local one.
+        target.database = cs.value(u"Initial Catalog");
+        target.kind = kindBehindSqlServerName();
+        target.odbcString = forDriverOf(
+            target.kind, sqlServerOdbcString(cs.value(u"Data Source"), target.database, m_options.ssrpPort));
+        return target;
+    }
     if (driver.compare(u"SQL Server", Qt::CaseInsensitive) == 0) {
         const QString server = cs.value(u"Server");
         if (!m_options.sampleFolder.isEmpty() && isLocalServer(server)) {
@@ -67,8 +109,9 @@ ConnectionTarget ConnectionResolver::resolve(const QString &connectionString) co
             target.file = sampleFile(m_options.sampleFolder, target.database);
             return target;
         }
-        target.kind = DbKind::SqlServer;
-        target.odbcString = sqlServerOdbcString(server, target.database, m_options.ssrpPort);
+        target.kind = kindBehindSqlServerName();
+        target.odbcString =
+            forDriverOf(target.kind, sqlServerOdbcString(server, target.database, m_options.ssrpPort));
         return target;
     }
     target.kind = kindOfDriver(driver);

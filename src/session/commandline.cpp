@@ -37,4 +37,11 @@ QString composeLocalConnectionString(bool showZorvaDb, const QString &serverName
     return u"Driver={SQL Server};server=" + server + u";database=" + database;
 }
 
+QString composeAttachConnectionString(const QString &server)
+{
+    return u"Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=ZorvaDb;"
+           u"Data Source="
+           + server;
+}
+
 }  // namespace tw

@@ -26,4 +26,8 @@ ProgramOptions parseProgramOptions(const QStringList &arguments);  // without th
 // The connection string the start-up sequence composes for the local server.
 QString composeLocalConnectionString(bool showZorvaDb, const QString &serverName, const QString &instanceName);
 
+// The connection string of an attach to another server, as the product has
+// always composed it: integrated login to the server's ZorvaDb.
+QString composeAttachConnectionString(const QString &server);
+
 }  // namespace tw

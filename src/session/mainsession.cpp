@@ -1,5 +1,6 @@
 #include "session/mainsession.h"
 
+#include "browser/catalogue.h"
 #include "platform/db/dbclient.h"
 #include "platform/error.h"
 #include "platform/ui/dialogs.h"
@@ -60,6 +61,12 @@ bool MainSession::runStartup()
     m_menus.databaseChoiceVisible = commandLine.pellmar;
     if (!commandLine.pellmar)
         m_context.showZorvaDb = true;
+    // Attached, the remote server's database follows the choice, as the
+    // local one does; the table list and the table reads then meet in it.
+    if (!m_context.remoteServerName.isEmpty() && !m_context.connectionString.isEmpty())
+        m_context.connectionString = withDatabase(m_context.connectionString, m_context.showZorvaDb
+                                                                                  ? QStringLiteral("ZorvaDb")
+                                                                                  : QStringLiteral("PellmarDb"));
 
     m_menus.configurationTreeVisible = isAtLeast(m_context.productVersion, 4, 0, 3, 100);
     m_view.enableDataGridSortingAndMoving();
@@ -138,7 +145,10 @@ void MainSession::switchDatabase(bool showZorvaDb)
         return;
     m_context.showZorvaDb = showZorvaDb;
     saveMainSettings();
-    m_context.connectionString.clear();
+    // Attached, the switch stays on the remote server (the start-up points
+    // its string at the other database); locally the start-up composes anew.
+    if (m_context.remoteServerName.isEmpty())
+        m_context.connectionString.clear();
     runStartup();
 }
 
@@ -165,6 +175,16 @@ void MainSession::setLockObjectId(bool on)
 void MainSession::setShowObjectId(bool on)
 {
     m_menus.showObjectId = on;
+}
+
+void MainSession::attachRemote(const QString &domain, const QString &server)
+{
+    m_context.connectionString = composeAttachConnectionString(server);
+    m_context.serverName = server;
+    m_context.remoteServerName = domain + u'\\' + server;
+    m_menus.registryTreeEnabled = false;
+    syncMenus();
+    runStartup();
 }
 
 void MainSession::exitProgram()

@@ -15,6 +15,9 @@ class DbClient;
 namespace registry {
 class RegistryAPI;
 }
+namespace remote {
+class Discovery;
+}
 
 // What the process gives the main window: the services every part reaches.
 struct AppServices {
@@ -26,6 +29,9 @@ struct AppServices {
     QString argumentText;   // the product's command line, without the program path
     QString computerName;   // the local computer's name
     db::QueryRunner::Mode reads = db::QueryRunner::Mode::Inline;  // see SessionServices
+    // Finds the network's domains and SQL servers for an attach; null: the
+    // attach dialog looks at the real network.
+    remote::Discovery *discovery = nullptr;
 };
 
 // The main window's logic without its widgets: the start-up sequence with
@@ -64,6 +70,13 @@ public:
     void setShowObjectId(bool on);
 
     void exitProgram();
+
+    // Attaches the tool to another server whose test connection opened:
+    // points the session at the server's ZorvaDb, names it domain\server in
+    // the captions, keeps the registry tree disabled and runs the start-up
+    // again (without the update check).
+    void attachRemote(const QString &domain, const QString &server);
+    const AppServices &services() const { return m_services; }
 
     static QString caption(const ServerContext &context);
 

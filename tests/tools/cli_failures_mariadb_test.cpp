@@ -1,7 +1,7 @@
 // tramwick-cli when the server goes away mid-run: it stops at the first
 // table that fails instead of failing every table after it.
 #include "clitarget.h"
-#include "socketrelay.h"
+#include "fixtures/socketrelay.h"
 #include "fixtures/mariadb.h"
 #include "fixtures/printers.h"
 

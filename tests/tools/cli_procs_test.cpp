@@ -6,7 +6,7 @@
 #include "platform/db/dialect.h"
 
 #ifdef TW_MARIADB_SOCKET
-#include "socketrelay.h"
+#include "fixtures/socketrelay.h"
 #include "fixtures/mariadb.h"
 #endif
 

@@ -21,6 +21,7 @@ constexpr CommandWord Commands[] = {
     {u"procs", Command::Procs, 0},            {u"proc-params", Command::ProcParams, 1},
     {u"proc-source", Command::ProcSource, 1}, {u"exec-proc", Command::ExecProc, 1, true},
     {u"registry", Command::Registry, 0, true},  {u"config", Command::Config, 0},
+    {u"domains", Command::Domains, 0},        {u"servers", Command::Servers, 1},
 };
 
 UsageError usageError(const QString &text)
@@ -47,6 +48,11 @@ QString helpText()
                                       "list the product's views instead of its tables (Zorva 4 or higher)")}},
         sharedOptionHelp(SharedOption::Help),
         {u"--version"_qs, {QCoreApplication::translate("tw::cli::CliArguments", "print the version and end")}},
+        {u"--attach DOMAIN\\SERVER"_qs,
+         QCoreApplication::translate("tw::cli::CliArguments",
+                                     "attach to SERVER (HOST or HOST\\INSTANCE) as the window's \"Attach to\n"
+                                     "remote Zorva server\" does, then run the command on its ZorvaDb")
+             .split(u'\n')},
         {u"--"_qs,
          QCoreApplication::translate("tw::cli::CliArguments",
                                      "ends the options: a table name or text after it may start\n"
@@ -101,6 +107,11 @@ QString helpText()
                "                          shows as full name and value (NULL as empty), in its order;\n"
                "                          --describe adds type, default, min, max and description\n"
                "                          from ZorvaConfigurationData.xml\n"
+               "  domains                 print the network's workgroups and domains, then this\n"
+               "                          machine's DNS domains, as the attach dialog lists them\n"
+               "  servers DOMAIN          print the SQL Server instances of DOMAIN (\"\" for this\n"
+               "                          machine's own) that answer a broadcast, as HOST or\n"
+               "                          HOST\\INSTANCE, one per line\n"
                "\n"
                "Words the window has always understood:\n"
                "  pellmar                 use the alternate database PellmarDb\n"
@@ -115,7 +126,11 @@ QString helpText()
                "Exit status: 0 done, 1 nothing found, 2 failure (the reason is on standard error).\n"
                "\n"
                "Environment:\n"
-               "  TRAMWICK_REGISTRY       the registry store file (default /var/lib/tramwick/registry.db)\n")
+               "  TRAMWICK_REGISTRY       the registry store file (default /var/lib/tramwick/registry.db)\n"
+               "  TRAMWICK_SSRP_PORT      the UDP port 'servers' asks on (default 1434)\n"
+               "  TRAMWICK_SSRP_DESTINATIONS\n"
+               "                          comma-separated IPv4 addresses 'servers' asks instead of\n"
+               "                          the broadcast addresses of this machine's networks\n")
         .arg(options);
 }
 
@@ -146,6 +161,8 @@ CliArguments parseCliArguments(const QStringList &arguments)
                 out.useViews = true;
             } else if (arg == u"--version") {
                 out.version = true;
+            } else if (arg == u"--attach" || arg.startsWith(u"--attach=")) {
+                out.attach = optionValue(u"--attach");
             } else if (command == Command::Search && arg == u"--exact") {
                 out.exact = true;
             } else if ((command == Command::Registry || command == Command::Config) && arg == u"--describe") {
@@ -191,6 +208,16 @@ CliArguments parseCliArguments(const QStringList &arguments)
             QCoreApplication::translate("tw::cli::CliArguments", "'%1' takes %2 argument(s), not %3")
                 .arg(Commands[int(*command)].name, QString::number(expectedOperands),
                      QString::number(out.operands.size())));
+    if (!out.attach.isEmpty()) {
+        const qsizetype slash = out.attach.indexOf(u'\\');
+        if (slash <= 0 || slash == out.attach.size() - 1)
+            throw usageError(QCoreApplication::translate("tw::cli::CliArguments",
+                                                         "--attach needs DOMAIN\\SERVER, not '%1'")
+                                 .arg(out.attach));
+        if (!out.connectionString.isEmpty())
+            throw usageError(QCoreApplication::translate("tw::cli::CliArguments",
+                                                         "--attach and a connection string exclude each other"));
+    }
     if (*command == Command::Registry && out.operands.size() > 1)
         throw usageError(QCoreApplication::translate("tw::cli::CliArguments",
                                                      "'registry' takes at most one key, not %1")

@@ -14,7 +14,7 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitNotFound = 1;
 inline constexpr int ExitFailure = 2;
 
-enum class Command { Tables, Export, Describe, FindId, Search, Query, Procs, ProcParams, ProcSource, ExecProc, Registry, Config };
+enum class Command { Tables, Export, Describe, FindId, Search, Query, Procs, ProcParams, ProcSource, ExecProc, Registry, Config, Domains, Servers };
 
 struct CliArguments : SharedOptionValues {
     bool useViews = false;     // --views
@@ -29,6 +29,7 @@ struct CliArguments : SharedOptionValues {
     QString tableName;         // describe --table NAME
     bool noHistory = false;    // query --no-history
     bool describeValues = false;  // registry/config --describe
+    QString attach;            // --attach DOMAIN\SERVER: attach first, then run the command there
 };
 
 // A command line that cannot be run, and why.

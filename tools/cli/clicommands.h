@@ -21,5 +21,9 @@ int runExecProc(CliSession &session, const CliArguments &arguments);
 // The registry explorer and the configuration explorer (explorercommands.cpp).
 int runRegistry(CliSession &session, const CliArguments &arguments);
 int runConfig(CliSession &session, const CliArguments &arguments);
+// The network's domains and SQL servers, as the attach dialog lists them
+// (remotecommands.cpp); they need no database.
+int runDomains(const CliArguments &arguments);
+int runServers(const CliArguments &arguments);
 
 }  // namespace tw::cli

@@ -3,7 +3,9 @@
 #include "cliarguments.h"
 #include "stderrdialogs.h"
 #include "platform/ui/dialogs.h"
+#include "browser/catalogue.h"
 #include "platform/usertext.h"
+#include "remote/remoteattach.h"
 #include "session/commandline.h"
 
 namespace tw::cli {
@@ -33,9 +35,33 @@ bool CliSession::start()
     const CommandLine commandLine = parseCommandLine(m_arguments.argumentText);
     context.showZorvaDb = !commandLine.pellmar;
     context.connectionString = m_arguments.connectionString;
+    if (!m_arguments.attach.isEmpty() && !attach())
+        return false;
     m_server.connectLocally(commandLine.instanceName);
     m_server.initializeDatabase();
     return m_server.catalogue().tableList().isOpen();
+}
+
+bool CliSession::attach()
+{
+    // DOMAIN\SERVER, where the server may name an instance (HOST\INSTANCE).
+    const QString domain = m_arguments.attach.section(u'\\', 0, 0);
+    const QString server = m_arguments.attach.section(u'\\', 1);
+    const remote::AttachTest test = remote::testAttach(m_resolver, server);
+    if (test.result == remote::AttachTest::Result::Refused) {
+        m_dialogs.warning(remote::refusedMessage(server), QString());
+        return false;
+    }
+    // As the dialog does: told, and the attach goes on.
+    if (test.result == remote::AttachTest::Result::Failed)
+        m_dialogs.warning(remote::failedMessage(test.description), QString());
+    ServerContext &context = m_server.context();
+    context.connectionString = composeAttachConnectionString(server);
+    if (!context.showZorvaDb)
+        context.connectionString = withDatabase(context.connectionString, QStringLiteral("PellmarDb"));
+    context.serverName = server;
+    context.remoteServerName = domain + u'\\' + server;
+    return true;
 }
 
 void CliSession::bindTableList(std::shared_ptr<const db::RowStore> rows)

@@ -48,6 +48,8 @@ public:
     TableLoad loadTable(const QString &listedName);
 
 private:
+    // --attach: the test connection, then the session pointed at the server.
+    bool attach();
     void bindTableList(std::shared_ptr<const db::RowStore> rows) override;
     void setCurrentTableRow(int) override {}
     void setupTooltip() override {}

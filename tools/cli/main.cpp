@@ -51,6 +51,10 @@ int main(int argc, char *argv[])
     // The registry explorer reads the local registry alone, whatever the database.
     if (arguments.command == Command::Registry)
         return runRegistry(session, arguments);
+    if (arguments.command == Command::Domains)
+        return runDomains(arguments);
+    if (arguments.command == Command::Servers)
+        return runServers(arguments);
     if (!session.start())
         return ExitFailure;
     switch (arguments.command) {
@@ -66,6 +70,8 @@ int main(int argc, char *argv[])
     case Command::ExecProc: return runExecProc(session, arguments);
     case Command::Registry: return runRegistry(session, arguments);
     case Command::Config: return runConfig(session, arguments);
+    case Command::Domains: return runDomains(arguments);
+    case Command::Servers: return runServers(arguments);
     }
     return ExitFailure;
 }

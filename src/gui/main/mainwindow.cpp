@@ -6,6 +6,7 @@
 #include "gui/main/windowmanager.h"
 #include "gui/procs/storedprocswindow.h"
 #include "gui/query/querybuilderwindow.h"
+#include "gui/remote/remoteconnectiondialog.h"
 #include "gui/support/aboutwindow.h"
 #include "gui/support/helpwindow.h"
 #include "gui/widgets/busypointer.h"
@@ -15,6 +16,8 @@
 #include "platform/db/rowstore.h"
 #include "platform/error.h"
 #include "platform/ui/dialogs.h"
+#include "remote/networkdiscovery.h"
+#include "remote/remoteattach.h"
 #include "session/mainlayout.h"
 #include "session/twips.h"
 #include "support/updatecheck.h"
@@ -189,6 +192,12 @@ void MainWindow::buildMenus()
     options->addSeparator();
     m_mnuAlwaysOnTop = addAction(options, tr("Always on top"), "mnuAlwaysOnTop", true);
     buildReferenceMenus(file, options);
+    // Last of the entries above the separator before "Exit".
+    QAction *attach = new QAction(tr("Attach to remote Zorva server"), this);
+    attach->setObjectName(QStringLiteral("mnuAttachRemote"));
+    const QList<QAction *> fileEntries = file->actions();
+    file->insertAction(fileEntries.at(fileEntries.indexOf(action(QStringLiteral("mnuExit"))) - 1), attach);
+    connect(attach, &QAction::triggered, this, &MainWindow::attachRemoteServer);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     QAction *helpPage = addAction(help, tr("Help"), "mnuHelpContents");
@@ -242,6 +251,22 @@ void MainWindow::buildMenus()
 void MainWindow::showAbout()
 {
     m_windows->obtain<AboutWindow>()->showModal();
+}
+
+void MainWindow::attachRemoteServer()
+{
+    if (!m_remoteDialog) {
+        remote::Discovery *discovery = m_session.services().discovery;
+        if (!discovery) {
+            m_ownDiscovery = std::make_unique<remote::NetworkDiscovery>();
+            discovery = m_ownDiscovery.get();
+        }
+        m_attacher = std::make_unique<remote::SessionAttacher>(m_session);
+        // The close box ends the tool without File, Exit's steps.
+        m_remoteDialog = std::make_unique<RemoteConnectionDialog>(*discovery, *m_attacher, m_session.dialogs(),
+                                                                  [this] { endProcess(0); }, this);
+    }
+    m_remoteDialog->showModal();
 }
 
 void MainWindow::checkForUpdate()

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -25,9 +26,14 @@ class GridView;
 class MainJump;
 class MainSearch;
 class ReadProgress;
+class RemoteConnectionDialog;
 class SplitterBar;
 class WindowManager;
 struct TableLoad;
+namespace remote {
+class Attacher;
+class Discovery;
+}  // namespace remote
 
 // frmMain: the table list, the column list, the description panes and the
 // data grid. It binds MainSession's logic to widgets and holds none itself.
@@ -75,6 +81,10 @@ public:
     void showAbout();
     // Help > "Check for updated version", under the busy pointer.
     void checkForUpdate();
+    // File > "Attach to remote Zorva server": the one attach dialog, modal;
+    // made, and the domains looked up, the first time.
+    void attachRemoteServer();
+    RemoteConnectionDialog *remoteConnectionDialog() const { return m_remoteDialog.get(); }
     void exportEntireGrid();
     void exportVisibleRows();
     // While on, a table load that fails as an earlier one did shows no
@@ -179,6 +189,12 @@ private:
     QAction *m_mnuAlwaysOnTop = nullptr;
     QAction *m_mnuRegistryTree = nullptr;
     QAction *m_mnuConfigurationTree = nullptr;
+
+    // The attach dialog and what it works with, made when first asked for;
+    // the dialog goes first.
+    std::unique_ptr<remote::Discovery> m_ownDiscovery;  // when the process gives none
+    std::unique_ptr<remote::Attacher> m_attacher;
+    std::unique_ptr<RemoteConnectionDialog> m_remoteDialog;
 };
 
 }  // namespace tw

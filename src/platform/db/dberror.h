@@ -23,6 +23,20 @@ inline constexpr long Cancelled = 3712;              // the user cancelled a lon
 class DbError : public Error {
 public:
     using Error::Error;
+
+    // A connection that could not be made at all: the login or the database
+    // was refused, or no server answered (unreachable, link lost, login
+    // timed out). The number stays the one the driver gave.
+    static DbError notConnected(long number, QString description)
+    {
+        DbError error(number, std::move(description));
+        error.m_notConnected = true;
+        return error;
+    }
+    bool notConnected() const noexcept { return m_notConnected; }
+
+private:
+    bool m_notConnected = false;
 };
 
 // What a statement stopped by Connection::cancel() throws.

@@ -23,6 +23,21 @@ bool isRefusal(const OdbcDiagnostic &record)
            != RefusalNatives.end();
 }
 
+// MariaDB's client numbers for a server it could not reach or lost during
+// the login: 2002 (socket), 2003 (TCP), 2005 (unknown host), 2006 (gone
+// away), 2013 (lost connection). Its SQLSTATE there is only HY000.
+constexpr std::array<long, 5> UnreachableNatives{2002, 2003, 2005, 2006, 2013};
+
+// SQLSTATE class 08 (connection exception) and the login time-outs: no
+// server let us in, whatever the reason.
+bool isNoConnection(const OdbcDiagnostic &record)
+{
+    return record.sqlState.startsWith(u"08") || record.sqlState == u"HYT00" || record.sqlState == u"HYT01"
+           || std::find(UnreachableNatives.begin(), UnreachableNatives.end(), record.nativeError)
+                  != UnreachableNatives.end()
+           || isRefusal(record);
+}
+
 }  // namespace
 
 bool isLoginOrDatabaseRefusal(const std::vector<OdbcDiagnostic> &records)
@@ -39,7 +54,13 @@ DbError makeOdbcError(const std::vector<OdbcDiagnostic> &records, OdbcStage stag
     const QString text = lines.isEmpty() ? context : lines.join(u'\n');
 
     if (stage == OdbcStage::Connect && isLoginOrDatabaseRefusal(records))
-        return DbError(errc::GeneralFailure, text);
+        return DbError::notConnected(errc::GeneralFailure, text);
+    if (stage == OdbcStage::Connect && std::any_of(records.begin(), records.end(), isNoConnection)) {
+        for (const OdbcDiagnostic &r : records)
+            if (r.nativeError != 0)
+                return DbError::notConnected(r.nativeError, text);
+        return DbError::notConnected(errc::StatementFailed, text);
+    }
     // HY008: the driver says a cancel stopped the call.
     if (std::any_of(records.begin(), records.end(), [](const OdbcDiagnostic &r) { return r.sqlState == u"HY008"; }))
         return DbError(errc::Cancelled, text);

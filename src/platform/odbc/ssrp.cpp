@@ -16,10 +16,70 @@ namespace tw::db {
 
 namespace {
 
+constexpr char ClntBcastEx = 0x02;
 constexpr char ClntUcastInst = 0x04;
 constexpr unsigned char SvrResp = 0x05;
 constexpr qsizetype MaxInstanceBytes = 32;
 constexpr qsizetype MaxReply = 65535 + 3;
+
+bool isName(QByteArrayView text)
+{
+    return !text.isEmpty() && text.size() <= SsrpMaxNameBytes
+           && std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+bool isVersion(QByteArrayView text)
+{
+    return !text.isEmpty() && text.size() <= SsrpMaxVersionBytes
+           && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
+
+std::optional<quint16> tcpPort(QByteArrayView text)
+{
+    // Digits only, and at most five of them, so the sum cannot overflow.
+    if (text.isEmpty() || text.size() > 5)
+        return std::nullopt;
+    uint port = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        port = port * 10 + uint(c - '0');
+    }
+    if (port < 1 || port > 65535)
+        return std::nullopt;
+    return quint16(port);
+}
+
+// The pairs of one record as they come; the first of a repeated key counts.
+struct RawRecord {
+    std::optional<QByteArrayView> serverName, instanceName, version, tcp;
+
+    void take(QByteArrayView key, QByteArrayView value)
+    {
+        auto keep = [&](std::optional<QByteArrayView> &field, const char *name) {
+            if (!field && key.compare(QByteArrayView(name), Qt::CaseInsensitive) == 0)
+                field = value;
+        };
+        keep(serverName, "ServerName");
+        keep(instanceName, "InstanceName");
+        keep(version, "Version");
+        keep(tcp, "tcp");
+    }
+
+    std::optional<SsrpInstance> instance() const
+    {
+        if (!serverName || !instanceName || !isName(*serverName) || !isName(*instanceName))
+            return std::nullopt;
+        SsrpInstance out;
+        out.serverName = QString::fromLocal8Bit(*serverName);
+        out.instanceName = QString::fromLocal8Bit(*instanceName);
+        if (version && isVersion(*version))
+            out.version = QString::fromLatin1(*version);
+        if (tcp)
+            out.tcpPort = tcpPort(*tcp);
+        return out;
+    }
+};
 
 class Socket {
 public:
@@ -84,34 +144,60 @@ QByteArray ssrpInstanceRequest(const QString &instance)
     return ClntUcastInst + name + '\0';
 }
 
+QList<SsrpInstance> parseSsrpReply(QByteArrayView datagram)
+{
+    QList<SsrpInstance> instances;
+    if (datagram.size() < 3 || static_cast<unsigned char>(datagram[0]) != SvrResp)
+        return instances;
+    const qsizetype declared = qsizetype(static_cast<unsigned char>(datagram[1]))
+                               | (qsizetype(static_cast<unsigned char>(datagram[2])) << 8);
+    if (declared > datagram.size() - 3)
+        return instances;
+    const QByteArrayView data = datagram.sliced(3, declared);
+
+    // Walks "key;value;" pairs; an empty key is the second ';' of the ";;"
+    // that ends a record. A value may be empty ("Version;;" is a pair).
+    qsizetype at = 0;
+    auto nextToken = [&](QByteArrayView &token) {
+        const qsizetype end = data.indexOf(';', at);
+        if (end < 0)
+            return false;
+        token = data.sliced(at, end - at);
+        at = end + 1;
+        return true;
+    };
+    while (at < data.size()) {
+        RawRecord record;
+        bool ended = false;
+        QByteArrayView key;
+        QByteArrayView value;
+        while (nextToken(key)) {
+            if (key.isEmpty()) {
+                ended = true;
+                break;
+            }
+            if (!nextToken(value))
+                break;
+            record.take(key, value);
+        }
+        if (!ended)
+            break;  // cut off without ";;": no whole record follows
+        if (auto instance = record.instance())
+            instances << *instance;
+    }
+    return instances;
+}
+
+QByteArray ssrpBroadcastRequest()
+{
+    return QByteArray(1, ClntBcastEx);
+}
+
 std::optional<quint16> parseSsrpInstancePort(QByteArrayView reply, const QString &instance)
 {
-    if (reply.size() < 3 || static_cast<unsigned char>(reply[0]) != SvrResp)
-        return std::nullopt;
-    const qsizetype declared = qsizetype(static_cast<unsigned char>(reply[1]))
-                               | (qsizetype(static_cast<unsigned char>(reply[2])) << 8);
-    if (declared == 0 || declared > reply.size() - 3)
-        return std::nullopt;
-    const QString data = QString::fromLocal8Bit(reply.sliced(3, declared));
-
-    // Records end with ";;"; each is a run of "key;value" pairs.
-    for (const QString &record : data.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
-        const QStringList tokens = record.split(u';');
-        QString name;
-        QString tcp;
-        for (qsizetype i = 0; i + 1 < tokens.size(); i += 2) {
-            if (tokens[i].compare(u"InstanceName", Qt::CaseInsensitive) == 0)
-                name = tokens[i + 1];
-            else if (tokens[i].compare(u"tcp", Qt::CaseInsensitive) == 0)
-                tcp = tokens[i + 1];
-        }
-        if (name.compare(instance, Qt::CaseInsensitive) != 0 || tcp.isEmpty())
-            continue;
-        bool ok = false;
-        const uint port = tcp.trimmed().toUInt(&ok);
-        if (ok && port >= 1 && port <= 65535)
-            return quint16(port);
-    }
+    for (const SsrpInstance &found : parseSsrpReply(reply))
+        if (found.tcpPort && found.instanceName.compare(instance, Qt::CaseInsensitive) == 0)
+            return found.tcpPort;
     return std::nullopt;
 }
 

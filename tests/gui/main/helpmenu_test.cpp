@@ -27,7 +27,7 @@ protected:
         if (test::generatedSampleFolder().isEmpty())
             GTEST_SKIP() << "the sample is built with the program (target 'sample')";
         fixture = std::make_unique<test::WindowFixture>(test::generatedSampleFolder());
-        for (const QString file : {u"ZorvaDBViewer.htm"_qs, u"SQL.lng"_qs})
+        for (const QString &file : {u"ZorvaDBViewer.htm"_qs, u"SQL.lng"_qs})
             QFile::copy(QStringLiteral(TW_SOURCE_DIR "/data/") + file, fixture->session.dir.filePath(file));
     }
 

@@ -9,7 +9,7 @@
 
 namespace tw::test {
 
-UdpResponder::UdpResponder(QList<QByteArray> replies) : m_replies(std::move(replies))
+UdpResponder::UdpResponder(QList<QByteArray> replies, Mode mode) : m_replies(std::move(replies)), m_mode(mode)
 {
     m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (m_fd < 0)
@@ -56,9 +56,11 @@ void UdpResponder::run()
             m_lastRequest = QByteArray(buffer, n);
         }
         ++m_requests;
-        for (const QByteArray &reply : m_replies)
-            ::sendto(m_fd, reply.constData(), size_t(reply.size()), 0, reinterpret_cast<sockaddr *>(&from),
-                     fromLength);
+        do {
+            for (const QByteArray &reply : m_replies)
+                ::sendto(m_fd, reply.constData(), size_t(reply.size()), 0, reinterpret_cast<sockaddr *>(&from),
+                         fromLength);
+        } while (m_mode == Mode::Flood && !m_replies.isEmpty() && !m_stop);
     }
 }
 

@@ -10,9 +10,12 @@ namespace tw::test {
 
 // A UDP server on 127.0.0.1 (ephemeral port) that answers every datagram
 // with a fixed list of replies, or stays silent when the list is empty.
+// Flooding, it sends the replies over and over after the first request
+// until it is destroyed.
 class UdpResponder {
 public:
-    explicit UdpResponder(QList<QByteArray> replies);
+    enum class Mode { Answer, Flood };
+    explicit UdpResponder(QList<QByteArray> replies, Mode mode = Mode::Answer);
     ~UdpResponder();
 
     quint16 port() const { return m_port; }
@@ -26,6 +29,7 @@ private:
     int m_fd = -1;
     quint16 m_port = 0;
     QList<QByteArray> m_replies;
+    Mode m_mode;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_requests{0};
     QByteArray m_lastRequest;

@@ -1,0 +1,158 @@
+// The main window's File entry for the attach: where it sits, and that it
+// opens the one attach dialog over the process's discovery, whose close box
+// ends the process at once, without File, Exit's saving of the settings.
+#include "gui/main/mainwindow.h"
+#include "gui/remote/remoteconnectiondialog.h"
+#include "remote/discovery.h"
+#include "fixtures/localtcpport.h"
+#include "fixtures/odbcdrivers.h"
+#include "fixtures/sessionfixture.h"
+#include "fixtures/sqlitefixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QMenu>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace {
+
+class OneDomain : public remote::Discovery {
+public:
+    remote::DiscoveryResult listDomains() override { return {{u"ZORVALAB"_qs}, {}}; }
+    remote::DiscoveryResult getServers(const QString &) override { return {}; }
+};
+
+TEST(MainWindowAttachTest, FileEntryOpensTheAttachDialogWhoseCloseBoxEndsTheProcess)
+{
+    test::SessionFixture session;
+    OneDomain discovery;
+    QList<int> exitCodes;
+    AppServices services{session.resolver, session.registry, session.settings, session.dialogs,
+                         session.dir.path(), QString(), u"HOST1"_qs};
+    services.discovery = &discovery;
+    MainWindow main(services, [&](int code) { exitCodes.append(code); });
+
+    QAction *attach = main.action(u"mnuAttachRemote"_qs);
+    ASSERT_NE(attach, nullptr);
+    EXPECT_EQ(attach->text(), u"Attach to remote Zorva server"_qs);
+    // The last entry above the separator before "Exit".
+    QMenu *fileMenu = nullptr;
+    for (QMenu *menu : main.findChildren<QMenu *>())
+        if (menu->actions().contains(main.action(u"mnuExit"_qs)))
+            fileMenu = menu;
+    ASSERT_NE(fileMenu, nullptr);
+    const QList<QAction *> entries = fileMenu->actions();
+    const qsizetype at = entries.indexOf(attach);
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(entries.size(), at + 3);
+    EXPECT_EQ(entries.at(at - 1)->objectName(), u"mnuFindObjectID"_qs);
+    EXPECT_TRUE(entries.at(at + 1)->isSeparator());
+    EXPECT_EQ(entries.at(at + 2)->objectName(), u"mnuExit"_qs);
+
+    RemoteConnectionDialog *seen = nullptr;
+    QStringList domains;
+    int ticks = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<RemoteConnectionDialog *>(QApplication::activeModalWidget());
+        if (dialog && !dialog->isBusy()) {
+            seen = dialog;
+            domains = QStringList{dialog->cmbDomain()->currentText()};
+            dialog->close();
+        } else if (!dialog && ++ticks > 500) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<RemoteConnectionDialog *>(w))
+                    w->hide();
+        }
+    });
+    poll.start();
+    const int writesBefore = session.settings.writes;
+    attach->trigger();
+    poll.stop();
+
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen, main.remoteConnectionDialog());
+    EXPECT_EQ(domains, QStringList{u"ZORVALAB"_qs});
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_EQ(session.settings.writes, writesBefore);
+    EXPECT_TRUE(session.dialogs.shown.isEmpty()) << session.dialogs.shown.join(u'\n').toStdString();
+}
+
+// One server, named "127.0.0.1,PORT" as SQL Server tools write a server on
+// a port of its own.
+class OneServer : public remote::Discovery {
+public:
+    explicit OneServer(QString server) : m_server(std::move(server)) {}
+    remote::DiscoveryResult listDomains() override { return {{u"ZORVALAB"_qs}, {}}; }
+    remote::DiscoveryResult getServers(const QString &) override { return {{m_server}, {}}; }
+
+private:
+    QString m_server;
+};
+
+TEST(MainWindowAttachTest, ARefusedAttachLeavesTheWindowOnItsDatabaseWithItsCaption)
+{
+    // The real attach, through the driver registered as "SQL Server".
+    const test::SqlServerDriverAs drivers(u"FreeTDS"_qs);
+    if (drivers.driverLibrary().isEmpty())
+        GTEST_SKIP() << drivers.problem().toStdString();
+    const test::LocalTcpPort closed(false);
+    ASSERT_NE(closed.port(), 0);
+    const QString server = u"127.0.0.1,"_qs + QString::number(closed.port());
+
+    test::SampleFolder local(u"create table LocalOnly (x int);"_qs);
+    test::SessionFixture session(local.path());
+    OneServer discovery(server);
+    AppServices services{session.resolver, session.registry, session.settings, session.dialogs,
+                         session.dir.path(), QString(), u"HOST1"_qs};
+    services.discovery = &discovery;
+    MainWindow main(services, [](int) {});
+    ASSERT_TRUE(main.session().runStartup());
+    const ServerContext before = main.session().context();
+    const QString caption = main.windowTitle();
+    const qsizetype earlier = session.dialogs.warnings().size();  // the fixture has no description files
+
+    // Find, select, Connect (refused), then Cancel: one step per tick once
+    // the dialog is free again, as a user would.
+    int step = 0;
+    bool inside = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<RemoteConnectionDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->isBusy() || inside)
+            return;
+        inside = true;
+        switch (step++) {
+        case 0: dialog->cmdFindServers()->click(); break;
+        case 1: dialog->listSQLServers()->setCurrentRow(0); break;
+        case 2: dialog->cmdConnect()->click(); break;
+        default:
+            EXPECT_TRUE(dialog->isVisible()) << "a refused attach keeps the dialog open";
+            dialog->cmdCancel()->click();
+        }
+        inside = false;
+    });
+    poll.start();
+    main.action(u"mnuAttachRemote"_qs)->trigger();
+    poll.stop();
+
+    EXPECT_EQ(session.dialogs.warnings().mid(earlier),
+              QStringList{server + u" does not appear to be a Zorva server or you do not have rights to log into "
+                                   u"ZorvaDB on that server"});
+    const ServerContext &after = main.session().context();
+    EXPECT_EQ(after.connectionString, before.connectionString);
+    EXPECT_EQ(after.serverName, before.serverName);
+    EXPECT_EQ(after.remoteServerName, QString());
+    EXPECT_EQ(main.windowTitle(), caption);
+    EXPECT_TRUE(main.action(u"mnuZorvaRegistryTree"_qs)->isEnabled());
+}
+
+}  // namespace
+}  // namespace tw
