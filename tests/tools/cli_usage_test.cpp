@@ -40,7 +40,8 @@ TEST_F(CliUsage, HelpListsEveryCommandAndOption)
         for (const char *part : {"tables", "export TABLE FILE", "describe COLUMN VALUE [--type CODE] [--table NAME]",
                                  "find-id GUID", "search TEXT [--exact]", "--sample=DIR", "--connection-string=",
                                  "--views", "pellmar", "/named:INSTANCE", "TRAMWICK_REGISTRY", "Exit status",
-                                 "export -- -Archive out.csv"})
+                                 "export -- -Archive out.csv", "domains", "servers DOMAIN",
+                                 "--attach DOMAIN\\SERVER", "TRAMWICK_SSRP_DESTINATIONS"})
             EXPECT_TRUE(r.out.contains(part)) << part;
     }
 }
@@ -99,6 +100,13 @@ TEST_F(CliUsage, CommandLinesThatCannotRunFailOnStandardError)
         // What the user typed comes out as typed, placeholders and all.
         {"a table name holding placeholders", {u"export"_qs, u"T%1%2"_qs, u"out.csv"_qs},
          "'T%1%2' is not in the table list (see 'tramwick-cli tables')"},
+        {"an attach without a domain", {u"--attach"_qs, u"sqlhost"_qs, u"tables"_qs},
+         "--attach needs DOMAIN\\SERVER, not 'sqlhost'"},
+        {"an attach without a server", {u"--attach=ZORVALAB\\"_qs, u"tables"_qs},
+         "--attach needs DOMAIN\\SERVER, not 'ZORVALAB\\'"},
+        {"an attach and a connection string", {u"--attach"_qs, u"ZORVALAB\\sqlhost"_qs,
+                                               u"--connection-string=Driver=x"_qs, u"tables"_qs},
+         "--attach and a connection string exclude each other"},
         {"a type holding a placeholder", {u"describe"_qs, u"ObjectID"_qs, u"x"_qs, u"--type"_qs, u"%2x"_qs},
          "--type %2x: (error):13 (Type mismatch)"},
     };

@@ -4,6 +4,8 @@
 #include "gui/browser/cellviewer.h"
 #include "gui/browser/explorerwindow.h"
 #include "gui/main/windowmanager.h"
+#include "gui/procs/procexecutewindow.h"
+#include "gui/procs/procsourcewindow.h"
 #include "gui/procs/storedprocswindow.h"
 #include "gui/query/querybuilderwindow.h"
 #include "gui/remote/remoteconnectiondialog.h"
@@ -266,7 +268,23 @@ void MainWindow::attachRemoteServer()
         m_remoteDialog = std::make_unique<RemoteConnectionDialog>(*discovery, *m_attacher, m_session.dialogs(),
                                                                   [this] { endProcess(0); }, this);
     }
-    m_remoteDialog->showModal();
+    if (m_remoteDialog->showModal() == QDialog::Accepted)
+        followAttachedServer();
+}
+
+// Windows opened on the previous server would go on showing its lists while
+// their next read reaches the new one: the query builder reads its lists and
+// caption again (its text stays), the windows of the procedures and of the
+// configuration close, to open on the new server next time.
+void MainWindow::followAttachedServer()
+{
+    if (auto *builder = m_windows->find<QueryBuilderWindow>())
+        builder->reloadDatabase();
+    const QList<QWidget *> stale{m_windows->find<StoredProcsWindow>(), m_windows->find<ProcSourceWindow>(),
+                                 m_windows->find<ProcExecuteWindow>(), m_windows->find<ConfigExplorerWindow>()};
+    for (QWidget *window : stale)
+        if (window)
+            window->close();
 }
 
 void MainWindow::checkForUpdate()

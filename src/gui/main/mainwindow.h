@@ -84,6 +84,8 @@ public:
     // File > "Attach to remote Zorva server": the one attach dialog, modal;
     // made, and the domains looked up, the first time.
     void attachRemoteServer();
+    // After an attach: what the open windows showed of the previous server goes.
+    void followAttachedServer();
     RemoteConnectionDialog *remoteConnectionDialog() const { return m_remoteDialog.get(); }
     void exportEntireGrid();
     void exportVisibleRows();

@@ -45,6 +45,9 @@ public:
 
     // "&Execute": runs the editor's text; the result arrives later.
     void execute();
+    // The session now reaches another server: the caption and the table and
+    // column lists follow it; the editor's text stays.
+    void reloadDatabase() { initializeDatabase(); }
     // The "Query Histroy" button: the menu of the latest queries.
     QMenu *historyMenu();
     // Closing the manager rebuilds the favourites menu (the manager window is

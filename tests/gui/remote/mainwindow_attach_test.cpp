@@ -4,6 +4,7 @@
 #include "gui/main/mainwindow.h"
 #include "gui/remote/remoteconnectiondialog.h"
 #include "remote/discovery.h"
+#include "attachdriver.h"
 #include "fixtures/localtcpport.h"
 #include "fixtures/odbcdrivers.h"
 #include "fixtures/sessionfixture.h"
@@ -21,21 +22,12 @@
 namespace tw {
 namespace {
 
-class OneDomain : public remote::Discovery {
-public:
-    remote::DiscoveryResult listDomains() override { return {{u"ZORVALAB"_qs}, {}}; }
-    remote::DiscoveryResult getServers(const QString &) override { return {}; }
-};
-
 TEST(MainWindowAttachTest, FileEntryOpensTheAttachDialogWhoseCloseBoxEndsTheProcess)
 {
     test::SessionFixture session;
-    OneDomain discovery;
     QList<int> exitCodes;
-    AppServices services{session.resolver, session.registry, session.settings, session.dialogs,
-                         session.dir.path(), QString(), u"HOST1"_qs};
-    services.discovery = &discovery;
-    MainWindow main(services, [&](int code) { exitCodes.append(code); });
+    test::WindowOnNetwork window(session, {}, [&](int code) { exitCodes.append(code); });
+    MainWindow &main = window.main;
 
     QAction *attach = main.action(u"mnuAttachRemote"_qs);
     ASSERT_NE(attach, nullptr);
@@ -84,18 +76,6 @@ TEST(MainWindowAttachTest, FileEntryOpensTheAttachDialogWhoseCloseBoxEndsTheProc
     EXPECT_TRUE(session.dialogs.shown.isEmpty()) << session.dialogs.shown.join(u'\n').toStdString();
 }
 
-// One server, named "127.0.0.1,PORT" as SQL Server tools write a server on
-// a port of its own.
-class OneServer : public remote::Discovery {
-public:
-    explicit OneServer(QString server) : m_server(std::move(server)) {}
-    remote::DiscoveryResult listDomains() override { return {{u"ZORVALAB"_qs}, {}}; }
-    remote::DiscoveryResult getServers(const QString &) override { return {{m_server}, {}}; }
-
-private:
-    QString m_server;
-};
-
 TEST(MainWindowAttachTest, ARefusedAttachLeavesTheWindowOnItsDatabaseWithItsCaption)
 {
     // The real attach, through the driver registered as "SQL Server".
@@ -108,40 +88,16 @@ TEST(MainWindowAttachTest, ARefusedAttachLeavesTheWindowOnItsDatabaseWithItsCapt
 
     test::SampleFolder local(u"create table LocalOnly (x int);"_qs);
     test::SessionFixture session(local.path());
-    OneServer discovery(server);
-    AppServices services{session.resolver, session.registry, session.settings, session.dialogs,
-                         session.dir.path(), QString(), u"HOST1"_qs};
-    services.discovery = &discovery;
-    MainWindow main(services, [](int) {});
+    test::WindowOnNetwork window(session, {server});
+    MainWindow &main = window.main;
     ASSERT_TRUE(main.session().runStartup());
     const ServerContext before = main.session().context();
     const QString caption = main.windowTitle();
     const qsizetype earlier = session.dialogs.warnings().size();  // the fixture has no description files
 
-    // Find, select, Connect (refused), then Cancel: one step per tick once
-    // the dialog is free again, as a user would.
-    int step = 0;
-    bool inside = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<RemoteConnectionDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog->isBusy() || inside)
-            return;
-        inside = true;
-        switch (step++) {
-        case 0: dialog->cmdFindServers()->click(); break;
-        case 1: dialog->listSQLServers()->setCurrentRow(0); break;
-        case 2: dialog->cmdConnect()->click(); break;
-        default:
-            EXPECT_TRUE(dialog->isVisible()) << "a refused attach keeps the dialog open";
-            dialog->cmdCancel()->click();
-        }
-        inside = false;
-    });
-    poll.start();
-    main.action(u"mnuAttachRemote"_qs)->trigger();
-    poll.stop();
+    bool keptOpen = false;
+    test::attachToFirstServer(main, [&](RemoteConnectionDialog &dialog) { keptOpen = dialog.isVisible(); });
+    EXPECT_TRUE(keptOpen) << "a refused attach keeps the dialog open";
 
     EXPECT_EQ(session.dialogs.warnings().mid(earlier),
               QStringList{server + u" does not appear to be a Zorva server or you do not have rights to log into "
