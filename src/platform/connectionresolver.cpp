@@ -138,7 +138,7 @@ std::shared_ptr<Connection> ConnectionResolver::openDedicated(const QString &con
     const ConnectionTarget target = resolve(connectionString);
     if (target.via == ConnectionTarget::Via::SampleFile)
         return std::make_shared<SqliteConnection>(target.file, target.database);
-    return openOdbc(target.odbcString, target.kind);
+    return openOdbc(target.odbcString, target.kind, m_options.timeoutSeconds);
 }
 
 QString ConnectionResolver::describeTarget(const QString &connectionString) const

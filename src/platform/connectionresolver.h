@@ -37,6 +37,7 @@ public:
         QString sampleFolder;  // empty: no sample, the local server is real
         QString computerName;  // names the local machine, like an empty server
         quint16 ssrpPort = 1434;
+        int timeoutSeconds = 0;  // > 0: bounds each login and each wait on a server
     };
 
     explicit ConnectionResolver(Options options);

@@ -8,6 +8,7 @@
 #include "fixtures/odbcdrivers.h"
 #include "fixtures/sessionfixture.h"
 #include "fixtures/socketrelay.h"
+#include "fixtures/spareserver.h"
 #include "fixtures/sqlitefixture.h"
 #include "platform/odbc/udpresponder.h"
 
@@ -44,34 +45,6 @@ QStringList sampleTables(bool zorva)
     f.start(u"pellmar"_qs);
     return lowered(f.view.listedTables());
 }
-
-// A second, private server the test may break (drop ZorvaDb, refuse root).
-class SpareServer {
-public:
-    SpareServer() : m_dir(QDir::temp().filePath(u"tw-spare-"_qs + QString::number(QCoreApplication::applicationPid())))
-    {
-        m_started = run({u"start"_qs, m_dir});
-    }
-    ~SpareServer() { run({u"stop"_qs, m_dir}); }
-    bool started() const { return m_started; }
-    QString socket() const { return m_dir + u"/sock"; }
-    bool sql(const QString &statement) const
-    {
-        QProcess p;
-        p.start(u"mariadb"_qs, {u"--no-defaults"_qs, u"--socket="_qs + socket(), u"--user=root"_qs, u"-e"_qs, statement});
-        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-
-private:
-    static bool run(const QStringList &arguments)
-    {
-        QProcess p;
-        p.start(QStringLiteral(TW_SOURCE_DIR "/scripts/mariadb-test-server"), arguments);
-        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    QString m_dir;
-    bool m_started = false;
-};
 
 class RemoteAttach : public ::testing::Test {
 protected:
@@ -143,7 +116,7 @@ TEST_F(RemoteAttach, TheWholeToolMovesToTheServersDatabaseAndStaysThereOnADataba
 
 TEST_F(RemoteAttach, AServerWithoutZorvaDbOrThatRefusesTheLoginIsNoServerToAttachTo)
 {
-    SpareServer spare;
+    test::SpareServer spare;
     ASSERT_TRUE(spare.started());
     const QString server = reach(spare.socket());
     // The same server as a named instance that its browser (SSRP) points at.

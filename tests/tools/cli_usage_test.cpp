@@ -41,7 +41,7 @@ TEST_F(CliUsage, HelpListsEveryCommandAndOption)
                                  "find-id GUID", "search TEXT [--exact]", "--sample=DIR", "--connection-string=",
                                  "--views", "pellmar", "/named:INSTANCE", "TRAMWICK_REGISTRY", "Exit status",
                                  "export -- -Archive out.csv", "domains", "servers DOMAIN",
-                                 "--attach DOMAIN\\SERVER", "TRAMWICK_SSRP_DESTINATIONS"})
+                                 "--attach DOMAIN\\SERVER", "TRAMWICK_SSRP_DESTINATIONS", "--timeout SECONDS"})
             EXPECT_TRUE(r.out.contains(part)) << part;
     }
 }
@@ -100,6 +100,9 @@ TEST_F(CliUsage, CommandLinesThatCannotRunFailOnStandardError)
         // What the user typed comes out as typed, placeholders and all.
         {"a table name holding placeholders", {u"export"_qs, u"T%1%2"_qs, u"out.csv"_qs},
          "'T%1%2' is not in the table list (see 'tramwick-cli tables')"},
+        {"a time-out that is no number of seconds", {u"--timeout=0"_qs, u"tables"_qs},
+         "--timeout takes a number of seconds from 1 to 86400, not '0'"},
+        {"a time-out without its value", {u"tables"_qs, u"--timeout"_qs}, "--timeout needs a value"},
         {"an attach without a domain", {u"--attach"_qs, u"sqlhost"_qs, u"tables"_qs},
          "--attach needs DOMAIN\\SERVER, not 'sqlhost'"},
         {"an attach without a server", {u"--attach=ZORVALAB\\"_qs, u"tables"_qs},

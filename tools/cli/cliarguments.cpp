@@ -48,6 +48,11 @@ QString helpText()
                                       "list the product's views instead of its tables (Zorva 4 or higher)")}},
         sharedOptionHelp(SharedOption::Help),
         {u"--version"_qs, {QCoreApplication::translate("tw::cli::CliArguments", "print the version and end")}},
+        {u"--timeout SECONDS"_qs,
+         QCoreApplication::translate("tw::cli::CliArguments",
+                                     "give up when a server does not answer a login or a statement\n"
+                                     "within SECONDS (a frozen server): the reason, and exit status 2")
+             .split(u'\n')},
         {u"--attach DOMAIN\\SERVER"_qs,
          QCoreApplication::translate("tw::cli::CliArguments",
                                      "attach to SERVER (HOST or HOST\\INSTANCE) as the window's \"Attach to\n"
@@ -161,6 +166,16 @@ CliArguments parseCliArguments(const QStringList &arguments)
                 out.useViews = true;
             } else if (arg == u"--version") {
                 out.version = true;
+            } else if (arg == u"--timeout" || arg.startsWith(u"--timeout=")) {
+                const QString value = optionValue(u"--timeout");
+                bool ok = false;
+                const int seconds = value.trimmed().toInt(&ok);
+                if (!ok || seconds < 1 || seconds > 86400)
+                    throw usageError(QCoreApplication::translate(
+                                         "tw::cli::CliArguments",
+                                         "--timeout takes a number of seconds from 1 to 86400, not '%1'")
+                                         .arg(value));
+                out.timeoutSeconds = seconds;
             } else if (arg == u"--attach" || arg.startsWith(u"--attach=")) {
                 out.attach = optionValue(u"--attach");
             } else if (command == Command::Search && arg == u"--exact") {

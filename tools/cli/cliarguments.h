@@ -29,6 +29,7 @@ struct CliArguments : SharedOptionValues {
     QString tableName;         // describe --table NAME
     bool noHistory = false;    // query --no-history
     bool describeValues = false;  // registry/config --describe
+    int timeoutSeconds = 0;    // --timeout SECONDS: bounds each login and each wait on the server
     QString attach;            // --attach DOMAIN\SERVER: attach first, then run the command there
 };
 

@@ -12,7 +12,7 @@ namespace tw::cli {
 
 CliSession::CliSession(const CliArguments &arguments, Dialogs &dialogs, QString programFolder, QString computerName)
     : m_arguments(arguments), m_dialogs(dialogs), m_computerName(std::move(computerName)),
-      m_resolver({arguments.sampleFolder, m_computerName}), m_store(registry::RegistryStore::defaultPath()),
+      m_resolver({arguments.sampleFolder, m_computerName, 1434, arguments.timeoutSeconds}), m_store(registry::RegistryStore::defaultPath()),
       m_registry(m_store),
       m_server({m_resolver, m_registry, m_dialogs, std::move(programFolder), m_computerName}, *this)
 {

@@ -16,7 +16,11 @@ namespace {
 
 std::unique_ptr<OdbcHandle> newStatement(const OdbcSession &session)
 {
-    return std::make_unique<OdbcHandle>(SQL_HANDLE_STMT, session.dbc());
+    auto statement = std::make_unique<OdbcHandle>(SQL_HANDLE_STMT, session.dbc());
+    if (session.queryTimeout() > 0)
+        SQLSetStmtAttrW(statement->get(), SQL_ATTR_QUERY_TIMEOUT,
+                        reinterpret_cast<SQLPOINTER>(SQLULEN(session.queryTimeout())), 0);
+    return statement;
 }
 
 SQLRETURN execDirect(OdbcSession &session, const OdbcHandle &statement, const QString &sql)
@@ -61,6 +65,18 @@ QString withBatchesAllowed(const QString &odbcConnectionString)
     const QString key = !parsed.contains(u"OPTION") && parsed.contains(u"OPTIONS") ? u"OPTIONS"_qs : u"OPTION"_qs;
     const qulonglong flags = parsed.value(key).trimmed().toULongLong();
     parsed.set(key, QString::number(flags | MariaDbMultiStatements));
+    return parsed.toString();
+}
+
+// MariaDB's driver times statements out on the server, which a frozen
+// server never does: its socket time-outs bound every wait on the client
+// (the handshake included), unless the string sets them itself.
+QString withSocketTimeouts(const QString &odbcConnectionString, int seconds)
+{
+    ConnectionString parsed = ConnectionString::parse(odbcConnectionString);
+    for (const QString &key : {u"CONN_TIMEOUT"_qs, u"READ_TIMEOUT"_qs, u"WRITE_TIMEOUT"_qs})
+        if (!parsed.contains(key))
+            parsed.set(key, QString::number(seconds));
     return parsed.toString();
 }
 
@@ -123,15 +139,21 @@ ProcedureParameter::Direction directionOf(int columnType)
 
 }  // namespace
 
-OdbcConnection::OdbcConnection(const QString &odbcConnectionString, DbKind kind)
+OdbcConnection::OdbcConnection(const QString &odbcConnectionString, DbKind kind, int timeoutSeconds)
     : m_session(std::make_shared<OdbcSession>()), m_kind(kind)
 {
     const ConnectionString parsed = ConnectionString::parse(odbcConnectionString);
     QString secret = parsed.value(u"PWD");
     if (secret.isEmpty())
         secret = parsed.value(u"Password");
-    m_session->connect(kind == DbKind::MariaDb ? withBatchesAllowed(odbcConnectionString) : odbcConnectionString,
-                       secret);
+    QString effective = kind == DbKind::MariaDb ? withBatchesAllowed(odbcConnectionString) : odbcConnectionString;
+    if (timeoutSeconds > 0) {
+        if (kind == DbKind::MariaDb)
+            effective = withSocketTimeouts(effective, timeoutSeconds);
+        else
+            m_session->setQueryTimeout(timeoutSeconds);
+    }
+    m_session->connect(effective, secret, timeoutSeconds);
     m_session->setResultsHeldByClient(kind == DbKind::MariaDb);
 
     m_databaseName = parsed.value(u"Database");
@@ -419,9 +441,9 @@ ProcedureResult OdbcConnection::callProcedure(const QString &procedure, const QV
     return result;
 }
 
-std::shared_ptr<Connection> openOdbc(const QString &odbcConnectionString, DbKind kind)
+std::shared_ptr<Connection> openOdbc(const QString &odbcConnectionString, DbKind kind, int timeoutSeconds)
 {
-    return std::make_shared<OdbcConnection>(odbcConnectionString, kind);
+    return std::make_shared<OdbcConnection>(odbcConnectionString, kind, timeoutSeconds);
 }
 
 }  // namespace tw::db

@@ -17,7 +17,9 @@ public:
     // Connects at once. Throws DbError: errc::GeneralFailure for a refused
     // login or a database the server does not know, the driver's native
     // number for anything else (an unreachable server, say).
-    OdbcConnection(const QString &odbcConnectionString, DbKind kind);
+    // timeoutSeconds > 0 bounds the login and every later wait on the
+    // server, so that a frozen server ends in an error instead of a hang.
+    OdbcConnection(const QString &odbcConnectionString, DbKind kind, int timeoutSeconds = 0);
     ~OdbcConnection() override;
 
     DbKind kind() const override { return m_kind; }
@@ -45,6 +47,6 @@ private:
     QString m_patternEscape;
 };
 
-std::shared_ptr<Connection> openOdbc(const QString &odbcConnectionString, DbKind kind);
+std::shared_ptr<Connection> openOdbc(const QString &odbcConnectionString, DbKind kind, int timeoutSeconds = 0);
 
 }  // namespace tw::db

@@ -96,9 +96,10 @@ OdbcSession::~OdbcSession()
         SQLDisconnect(m_dbc.get());
 }
 
-void OdbcSession::connect(const QString &connectionString, const QString &secret)
+void OdbcSession::connect(const QString &connectionString, const QString &secret, int loginTimeoutSeconds)
 {
-    SQLSetConnectAttrW(m_dbc.get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(15)), 0);
+    const SQLULEN loginTimeout = loginTimeoutSeconds > 0 ? SQLULEN(loginTimeoutSeconds) : SQLULEN(15);
+    SQLSetConnectAttrW(m_dbc.get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnectW(m_dbc.get(), nullptr, sqlWide(connectionString), SQL_NTS, out, 1024,

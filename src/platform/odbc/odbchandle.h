@@ -53,7 +53,13 @@ public:
     OdbcSession &operator=(const OdbcSession &) = delete;
 
     // Throws DbError; `secret` (the password, if any) is masked in the text.
-    void connect(const QString &connectionString, const QString &secret);
+    // A login time-out of 0 leaves the usual 15 seconds.
+    void connect(const QString &connectionString, const QString &secret, int loginTimeoutSeconds = 0);
+
+    // The time-out each new statement gets from the driver (0: none); for
+    // drivers that time statements out on the client.
+    void setQueryTimeout(int seconds) { m_queryTimeout = seconds; }
+    int queryTimeout() const { return m_queryTimeout; }
 
     SQLHDBC dbc() const { return m_dbc.get(); }
     const OdbcHandle &handle() const { return m_dbc; }
@@ -96,6 +102,7 @@ private:
     OdbcHandle m_dbc;
     bool m_connected = false;
     bool m_resultsHeldByClient = false;
+    int m_queryTimeout = 0;
     // Guards m_running; cancel() holds it while it calls SQLCancel, so the
     // thread whose call just returned cannot start the next one on that
     // statement meanwhile.
