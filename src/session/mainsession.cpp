@@ -179,9 +179,7 @@ void MainSession::setShowObjectId(bool on)
 
 void MainSession::attachRemote(const QString &domain, const QString &server)
 {
-    m_context.connectionString = composeAttachConnectionString(server);
-    m_context.serverName = server;
-    m_context.remoteServerName = domain + u'\\' + server;
+    m_server.attach(domain, server);
     m_menus.registryTreeEnabled = false;
     syncMenus();
     runStartup();

@@ -1,5 +1,6 @@
 #include "session/serversession.h"
 
+#include "browser/catalogue.h"
 #include "platform/db/dbclient.h"
 #include "platform/system/processpriority.h"
 #include "platform/ui/dialogs.h"
@@ -36,6 +37,15 @@ std::optional<int> ServerSession::passGate()
         return 0;
     }
     return std::nullopt;
+}
+
+void ServerSession::attach(const QString &domain, const QString &server)
+{
+    m_context.connectionString = withDatabase(composeAttachConnectionString(server),
+                                              m_context.showZorvaDb ? QStringLiteral("ZorvaDb")
+                                                                    : QStringLiteral("PellmarDb"));
+    m_context.serverName = server;
+    m_context.remoteServerName = domain + u'\\' + server;
 }
 
 bool ServerSession::connectLocally(const QString &instanceName)

@@ -68,6 +68,11 @@ public:
     // the local server's database; true when it did.
     bool connectLocally(const QString &instanceName);
 
+    // Points the session at another server's database (ZorvaDb, or PellmarDb
+    // when that is the choice), named domain\server in the captions. The
+    // test login is the caller's, before.
+    void attach(const QString &domain, const QString &server);
+
     // Lists the tables or views, loads the data dictionary, shows the first table.
     void initializeDatabase() { m_catalogue.initializeDatabase(); }
 

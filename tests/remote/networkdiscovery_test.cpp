@@ -10,10 +10,7 @@
 namespace tw::remote {
 namespace {
 
-QByteArray svrResp(const QByteArray &data)
-{
-    return QByteArray(1, char(0x05)) + char(data.size() & 0xff) + char(data.size() >> 8) + data;
-}
+using test::svrResp;
 
 QByteArray record(const char *server, const char *instance)
 {

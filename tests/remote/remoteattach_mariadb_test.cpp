@@ -121,9 +121,8 @@ TEST_F(RemoteAttach, AServerWithoutZorvaDbOrThatRefusesTheLoginIsNoServerToAttac
     const QString server = reach(spare.socket());
     // The same server as a named instance that its browser (SSRP) points at.
     const quint16 port = m_relay->port();
-    const QByteArray record = "ServerName;LABHOST;InstanceName;ZORVA;IsClustered;No;Version;15.0.2000.5;tcp;"
-                              + QByteArray::number(port) + ";;";
-    const test::UdpResponder browser({QByteArray(1, '\x05') + char(record.size()) + char(0) + record});
+    const test::UdpResponder browser({test::svrResp(
+        "ServerName;LABHOST;InstanceName;ZORVA;IsClustered;No;Version;15.0.2000.5;tcp;" + QByteArray::number(port) + ";;")});
     db::ConnectionResolver resolver({{}, {}, browser.port()});
 
     for (const QString &name : {server, u"127.0.0.1\\ZORVA"_qs})

@@ -17,9 +17,8 @@ namespace {
 
 QByteArray instanceReply(const QByteArray &instance, quint16 port)
 {
-    const QByteArray data = "ServerName;LABHOST;InstanceName;" + instance
-                            + ";IsClustered;No;Version;15.0.2000.5;tcp;" + QByteArray::number(port) + ";;";
-    return QByteArray(1, '\x05') + char(data.size() & 0xff) + char(data.size() >> 8) + data;
+    return test::svrResp("ServerName;LABHOST;InstanceName;" + instance + ";IsClustered;No;Version;15.0.2000.5;tcp;"
+                         + QByteArray::number(port) + ";;");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "cliarguments.h"
 #include "stderrdialogs.h"
 #include "platform/ui/dialogs.h"
-#include "browser/catalogue.h"
 #include "platform/usertext.h"
 #include "remote/remoteattach.h"
 #include "session/commandline.h"
@@ -55,12 +54,7 @@ bool CliSession::attach()
     // As the dialog does: told, and the attach goes on.
     if (test.result == remote::AttachTest::Result::Failed)
         m_dialogs.warning(remote::failedMessage(test.description), QString());
-    ServerContext &context = m_server.context();
-    context.connectionString = composeAttachConnectionString(server);
-    if (!context.showZorvaDb)
-        context.connectionString = withDatabase(context.connectionString, QStringLiteral("PellmarDb"));
-    context.serverName = server;
-    context.remoteServerName = domain + u'\\' + server;
+    m_server.attach(domain, server);
     return true;
 }
 

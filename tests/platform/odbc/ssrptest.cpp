@@ -10,14 +10,7 @@
 namespace tw::db {
 namespace {
 
-QByteArray svrResp(const QByteArray &data)
-{
-    QByteArray out;
-    out += char(0x05);
-    out += char(data.size() & 0xff);
-    out += char((data.size() >> 8) & 0xff);
-    return out + data;
-}
+using test::svrResp;
 
 const QByteArray inst2Record = "ServerName;HOST1;InstanceName;INST2;IsClustered;No;Version;15.0.2000.5;tcp;49172;;";
 

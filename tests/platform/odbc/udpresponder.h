@@ -8,6 +8,12 @@
 
 namespace tw::test {
 
+// An SVR_RESP datagram: 0x05, the data's size (little-endian), the data.
+inline QByteArray svrResp(const QByteArray &data)
+{
+    return QByteArray(1, char(0x05)) + char(data.size() & 0xff) + char((data.size() >> 8) & 0xff) + data;
+}
+
 // A UDP server on 127.0.0.1 (ephemeral port) that answers every datagram
 // with a fixed list of replies, or stays silent when the list is empty.
 // Flooding, it sends the replies over and over after the first request
