@@ -21,12 +21,14 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
 #include <algorithm>
 #include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -37,6 +39,7 @@ constexpr const char *Usage =
     "       tramwick-bench query SAMPLE-DIR\n"
     "       tramwick-bench export|export-store SAMPLE-DIR CSV-FILE\n"
     "       tramwick-bench odbc CONNECTION-STRING\n"
+    "       tramwick-bench floor SAMPLE-DIR\n"
     "       tramwick-bench lookup SAMPLE-DIR [COUNT]\n"
     "       tramwick-bench stall SAMPLE-DIR\n"
     "       tramwick-bench completion SAMPLE-DIR\n"
@@ -49,6 +52,8 @@ constexpr const char *Usage =
     "  sql     print the statement every load runs\n"
     "  load    load CallDetailRecord from SAMPLE-DIR/ZorvaDb.sqlite into a grid model;\n"
     "          --empty runs the same statement so that it returns no rows\n"
+    "  floor   step the same statement with SQLite's own calls, reading and keeping nothing:\n"
+    "          the least any load of it can take\n"
     "  query   run the same statement as the query builder's Execute does, into a grid model\n"
     "  export  load it, then write it as CSV through the grid export (over the model)\n"
     "  export-store  the same, reading the stored rows directly\n"
@@ -191,6 +196,34 @@ void report(double seconds, qsizetype rows)
     std::printf("seconds %.4f\nrows %lld\npeak_kb %ld\n", seconds, static_cast<long long>(rows), peakKb());
 }
 
+// The floor under a load: the database opened and the statement stepped to
+// its end, no cell read and nothing kept.
+int timeFloor(const QString &sampleDir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3 *db = nullptr;
+    const QByteArray file = QFile::encodeName(QDir(sampleDir).filePath(u"ZorvaDb.sqlite"_qs));
+    const QByteArray sql = selectAll().toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "tramwick-bench: %s\n", db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return 1;
+    }
+    qsizetype rows = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        ++rows;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (rc != SQLITE_DONE)
+        return 1;
+    report(double(timer.nsecsElapsed()) / 1e9, rows);
+    return 0;
+}
+
 int run(const QStringList &args)
 {
     const QString command = args.value(0);
@@ -205,6 +238,8 @@ int run(const QStringList &args)
         report(loaded.seconds, model.dataRowCount());
         return 0;
     }
+    if (command == u"floor" && args.size() == 2)
+        return timeFloor(args[1]);
     if (command == u"query" && args.size() == 2) {
         // The query builder's Execute of the same statement, into the grid's model.
         tw::db::ConnectionResolver resolver({args[1], {}, 1434});

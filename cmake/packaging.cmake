@@ -29,8 +29,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # postinst creates the store's group with groupadd; the About window's
-# logos are read through Qt's SVG image plugin, which no library links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "passwd, libqt6svg6")
+# logos are read through Qt's SVG image plugin, which no library links;
+# libsmbclient is loaded when the network is first browsed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "passwd, libqt6svg6, libsmbclient")
 # The ODBC drivers for the product's SQL Server (FreeTDS) and for MariaDB;
 # the font shows the language list's Chinese, Japanese and Korean names.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc | odbc-mariadb, fonts-wqy-microhei")

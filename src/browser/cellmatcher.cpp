@@ -2,6 +2,9 @@
 
 #include "platform/grid/gridcells.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tw {
 
 namespace {
@@ -25,6 +28,23 @@ bool isAscii(const QString &text)
     return true;
 }
 
+constexpr std::array<unsigned char, 256> asciiLowerTable()
+{
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[std::size_t(b)] = (b >= 'A' && b <= 'Z') ? (unsigned char)(b + ('a' - 'A')) : (unsigned char)b;
+    return t;
+}
+constexpr std::array<unsigned char, 256> AsciiLower = asciiLowerTable();
+
+bool hasNonAscii(QByteArrayView bytes)
+{
+    for (char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 CellMatcher::CellMatcher(const QString &searchText, bool exactMatch)
@@ -34,6 +54,11 @@ CellMatcher::CellMatcher(const QString &searchText, bool exactMatch)
     m_asciiText = isAscii(folded);
     if (m_asciiText)
         m_folded = folded.toLatin1();
+    // Numbers read as digits, sign, point, exponent and "Inf"/"-Inf".
+    m_mayMatchNumbers = m_asciiText && !m_text.isEmpty()
+                        && std::all_of(m_folded.cbegin(), m_folded.cend(), [](char c) {
+                               return (c >= '0' && c <= '9') || QByteArrayView("+-.einf").contains(c);
+                           });
 }
 
 bool CellMatcher::matchesText(const QString &cell) const
@@ -49,26 +74,59 @@ bool CellMatcher::matches(const GridCells &grid, int row, int col)
         return false;
     m_buffer.resize(0);  // keeps the capacity for the next cell
     grid.appendUtf8(row, col, m_buffer);
-    if (m_buffer.isEmpty())
-        return false;
+    return matchesUtf8(m_buffer);
+}
 
-    bool ascii = true;
-    for (char &b : m_buffer) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u >= 0x80) {
-            ascii = false;
-            break;
+bool CellMatcher::asciiMatch(QByteArrayView cell, bool &nonAscii) const
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(cell.data());
+    const qsizetype n = cell.size();
+    const auto *needle = reinterpret_cast<const unsigned char *>(m_folded.constData());
+    const qsizetype m = m_folded.size();
+    unsigned char seen = 0;
+    if (m_exact) {
+        if (n == m) {
+            qsizetype k = 0;
+            while (k < n && AsciiLower[p[k]] == needle[k])
+                ++k;
+            if (k == n)
+                return true;
         }
-        if (u >= 'A' && u <= 'Z')
-            b = char(u + ('a' - 'A'));
+        nonAscii = hasNonAscii(cell);
+        return false;
     }
-    if (ascii) {
-        if (!m_asciiText)
-            return false;
-        return m_exact ? m_buffer == m_folded : m_buffer.contains(m_folded);
+    // One pass finds the match and notes other bytes on the way.
+    const unsigned char first = needle[0];
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = p[i];
+        seen |= b;
+        if (AsciiLower[b] == first && n - i >= m) {
+            qsizetype k = 1;
+            while (k < m && AsciiLower[p[i + k]] == needle[k])
+                ++k;
+            if (k == m)
+                return true;
+        }
     }
-    // Partly lowered ASCII bytes decode the same; case does not matter here.
-    return matchesText(QString::fromUtf8(m_buffer));
+    nonAscii = (seen & 0x80) != 0;
+    return false;
+}
+
+bool CellMatcher::matchesUtf8(QByteArrayView cell) const
+{
+    if (m_text.isEmpty() || cell.isEmpty())
+        return false;
+    // An ASCII match is a match whatever else the cell holds: UTF-8 keeps
+    // ASCII bytes for ASCII characters only.
+    bool nonAscii = false;
+    if (m_asciiText) {
+        if (asciiMatch(cell, nonAscii))
+            return true;
+    } else {
+        // Folding keeps ASCII letters ASCII, so only other characters can match.
+        nonAscii = hasNonAscii(cell);
+    }
+    return nonAscii && matchesText(QString::fromUtf8(cell));
 }
 
 }  // namespace tw

@@ -94,31 +94,63 @@ void appendField(QByteArrayView utf8, QByteArray &out)
     quoteTail(out, from);
 }
 
+LineWriter::LineWriter(QIODevice &device) : m_device(device)
+{
+    m_buffer.reserve(BlockSize + BlockSize / 8);
+}
+
+void LineWriter::field(QByteArrayView utf8)
+{
+    openField().append(utf8);
+    closeField();
+}
+
+QByteArray &LineWriter::openField()
+{
+    if (!m_lineStart)
+        m_buffer.append(',');
+    m_lineStart = false;
+    m_fieldStart = m_buffer.size();
+    return m_buffer;
+}
+
+void LineWriter::closeField()
+{
+    quoteTail(m_buffer, m_fieldStart);
+}
+
+void LineWriter::endLine()
+{
+    m_buffer.append(LineEnd, 2);
+    m_lineStart = true;
+    if (m_buffer.size() >= BlockSize)
+        writeBlock(m_buffer, m_device);
+}
+
+void LineWriter::finish()
+{
+    writeBlock(m_buffer, m_device);
+}
+
 void writeGrid(const GridCells &grid, Rows rows, QIODevice &device)
 {
     const int rowCount = grid.rows();
     const int colCount = grid.cols();
-    QByteArray buffer;
-    buffer.reserve(BlockSize + BlockSize / 8);
+    LineWriter out(device);
     for (int r = 0; r < rowCount; ++r) {
         // The header row is always in the grid's window.
         if (rows == Rows::Visible && r > 0 && !grid.rowIsVisible(r))
             continue;
         for (int c = 0; c < colCount; ++c) {
-            if (c > 0)
-                buffer.append(',');
-            const qsizetype from = buffer.size();
-            grid.appendUtf8(r, c, buffer);
-            quoteTail(buffer, from);
+            grid.appendUtf8(r, c, out.openField());
+            out.closeField();
         }
-        buffer.append(LineEnd, 2);
-        if (buffer.size() >= BlockSize)
-            writeBlock(buffer, device);
+        out.endLine();
     }
-    writeBlock(buffer, device);
+    out.finish();
 }
 
-void saveGrid(const GridCells &grid, Rows rows, const QString &fileName)
+bool saveFile(const QString &fileName, const std::function<bool(QIODevice &)> &write)
 {
     if (!QFileInfo(fileName).absoluteDir().exists())
         throw Error(errc::PathNotFound, QCoreApplication::translate("tw::Error", "Path not found"));
@@ -126,9 +158,19 @@ void saveGrid(const GridCells &grid, Rows rows, const QString &fileName)
     if (!file.open(QIODevice::WriteOnly))
         throw fileError(file);
     // On a failure the unfinished file is discarded with `file`.
-    writeGrid(grid, rows, file);
+    if (!write(file))
+        return false;
     if (!file.commit())
         throw fileError(file);
+    return true;
+}
+
+void saveGrid(const GridCells &grid, Rows rows, const QString &fileName)
+{
+    saveFile(fileName, [&](QIODevice &device) {
+        writeGrid(grid, rows, device);
+        return true;
+    });
 }
 
 }  // namespace tw::csv

@@ -3,6 +3,7 @@
 #include "browser/datadictionary.h"
 #include "browser/descriptiontext.h"
 #include "browser/servercontext.h"
+#include "browser/tablestream.h"
 #include "platform/db/connection.h"
 #include "platform/db/dbclient.h"
 #include "platform/db/dberror.h"
@@ -92,6 +93,29 @@ TableLoad TableBrowser::loadTable(const QString &tableName, LockOptions locks)
     if (!load.stepErrors.isEmpty())
         m_client.discard(request.connectionString);
     show(load);
+    return load;
+}
+
+TableLoad TableBrowser::streamTable(const QString &tableName, LockOptions locks, RowSink &sink)
+{
+    const TableLoadRequest request = this->request(tableName, locks);
+    std::shared_ptr<db::Connection> connection;
+    try {
+        connection = m_client.connect(request.connectionString);
+    } catch (const Error &error) {
+        return unreachableTable(request, error);
+    }
+    TableLoad load;
+    try {
+        load = tw::streamTable(*connection, request, sink);
+    } catch (...) {
+        // The sink gave up with the result half read.
+        m_client.discard(request.connectionString);
+        throw;
+    }
+    // The connection may be the thing that broke: the next read starts afresh.
+    if (!load.stepErrors.isEmpty())
+        m_client.discard(request.connectionString);
     return load;
 }
 

@@ -12,6 +12,7 @@ namespace tw {
 
 struct ServerContext;
 class DataDictionary;
+class RowSink;
 namespace db {
 class DbClient;
 class QueryRunner;
@@ -32,6 +33,9 @@ public:
 
     // The same load on the calling thread, with the client's own connection.
     TableLoad loadTable(const QString &tableName, LockOptions locks);
+    // The same read with each row handed to the sink instead of kept (see
+    // streamTable); the table shown stays as it was.
+    TableLoad streamTable(const QString &tableName, LockOptions locks, RowSink &sink);
     // Called every few thousand rows while loadTable and refresh() read; false cancels.
     void setProgress(db::RecordSet::Progress progress) { m_progress = std::move(progress); }
 

@@ -1,7 +1,9 @@
 // The reads of a table load, on whatever thread runs them.
 #include "browser/tableread.h"
+#include "browser/tablestream.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/cursor.h"
 #include "platform/db/dberror.h"
 #include "platform/usertext.h"
 
@@ -66,18 +68,28 @@ RowsRead readRows(db::Connection &connection, const DataQuery &query, const db::
     return out;
 }
 
-TableLoad readTable(db::Connection &connection, const TableLoadRequest &request,
-                    const db::RecordSet::Progress &progress)
+namespace {
+
+TableLoad cancelledTable(const TableLoadRequest &request)
 {
-    // Every step that fails is passed over and the next one runs.
+    TableLoad cancelled = emptyTable(request);
+    cancelled.cancelled = true;
+    return cancelled;
+}
+
+// The steps before the rows: the column list, the unique ID column and the
+// data query they make, in a load with no rows yet. Every step that fails is
+// passed over and the next one runs. nullopt when a cancel came during the
+// column list.
+std::optional<TableLoad> readShape(db::Connection &connection, const TableLoadRequest &request,
+                                   std::optional<Error> &columnListError)
+{
     TableLoad load;
     load.tableName = request.tableName;
     load.tableInfo = request.tableInfo;
     load.connectionString = request.connectionString;
     const db::DbKind kind = connection.kind();
-
     QStringList columns;
-    std::optional<Error> columnListError;
     try {
         const Statement statement = columnListStatement(kind, request.tableName);
         const auto cursor = connection.query(statement.sql, statement.params);
@@ -85,11 +97,8 @@ TableLoad readTable(db::Connection &connection, const TableLoadRequest &request,
         for (qsizetype r = 0; r < load.columns->rowCount(); ++r)
             columns << load.columns->text(r, 0);
     } catch (const Error &error) {
-        if (isCancel(error)) {
-            TableLoad cancelled = emptyTable(request);
-            cancelled.cancelled = true;
-            return cancelled;
-        }
+        if (isCancel(error))
+            return std::nullopt;
         columnListError = error;
         load.stepErrors.append({LoadStep::ColumnList, error});
     }
@@ -104,22 +113,76 @@ TableLoad readTable(db::Connection &connection, const TableLoadRequest &request,
     load.query = query;
     load.uniqueColumnRow = query.uniqueColumnRow;
     load.lockedColumns = query.lockedColumns;
-    RowsRead rows = readRows(connection, query, progress);
+    return load;
+}
+
+void keepRowsError(TableLoad &load, const std::optional<Error> &columnListError, const Error &rowsError)
+{
+    // Without the column list the data query names no columns and cannot
+    // run: the list's failure is the one that says why, and the rows' own
+    // failure only repeats its cause.
+    if (columnListError) {
+        load.error = columnListError;
+    } else {
+        load.error = rowsError;
+        load.stepErrors.append({LoadStep::Rows, rowsError});
+    }
+}
+
+}  // namespace
+
+TableLoad readTable(db::Connection &connection, const TableLoadRequest &request,
+                    const db::RecordSet::Progress &progress)
+{
+    std::optional<Error> columnListError;
+    std::optional<TableLoad> shape = readShape(connection, request, columnListError);
+    if (!shape)
+        return cancelledTable(request);
+    TableLoad &load = *shape;
+    RowsRead rows = readRows(connection, *load.query, progress);
     load.data = std::move(rows.rows);
     load.cancelled = rows.cancelled;
-    if (rows.error) {
-        // Without the column list the data query names no columns and cannot
-        // run: the list's failure is the one that says why, and the rows'
-        // own failure only repeats its cause.
-        if (columnListError) {
-            load.error = columnListError;
-        } else {
-            load.error = rows.error;
-            load.stepErrors.append({LoadStep::Rows, *rows.error});
-        }
-    } else {
+    if (rows.error)
+        keepRowsError(load, columnListError, *rows.error);
+    else
         load.rowCount = QString::number(load.data->rowCount());
+    return load;
+}
+
+TableLoad streamTable(db::Connection &connection, const TableLoadRequest &request, RowSink &sink)
+{
+    std::optional<Error> columnListError;
+    std::optional<TableLoad> shape = readShape(connection, request, columnListError);
+    if (!shape)
+        return cancelledTable(request);
+    TableLoad &load = *shape;
+    std::unique_ptr<db::Cursor> cursor;
+    try {
+        cursor = connection.query(load.query->sql);
+    } catch (const Error &error) {
+        load.data = std::make_shared<const db::RowStore>(load.query->columns);
+        keepRowsError(load, columnListError, error);
+        return load;
     }
+    QStringList names;
+    for (int c = 0; c < cursor->columnCount(); ++c)
+        names << cursor->columnName(c);
+    load.data = std::make_shared<const db::RowStore>(names);
+    sink.begin(*cursor);
+    qint64 rows = 0;
+    for (;;) {
+        // Only the cursor's failures are the read's; the sink's own reach the caller.
+        try {
+            if (!cursor->next())
+                break;
+        } catch (const Error &error) {
+            keepRowsError(load, columnListError, error);
+            return load;
+        }
+        sink.row(*cursor);
+        ++rows;
+    }
+    load.rowCount = QString::number(rows);
     return load;
 }
 

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <libsmbclient.h>
 #include <memory>
@@ -19,6 +20,59 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("tw::remote::SmbBrowse", text);
+}
+
+// libsmbclient and the Samba libraries it needs are loaded on the first
+// browse, not with the program: linked in, they cost every start of the
+// window and of tramwick-cli about a tenth of a second.
+struct SmbClient {
+    decltype(&smbc_new_context) newContext = nullptr;
+    decltype(&smbc_free_context) freeContext = nullptr;
+    decltype(&smbc_init_context) initContext = nullptr;
+    decltype(&smbc_setDebug) setDebug = nullptr;
+    decltype(&smbc_setLogCallback) setLogCallback = nullptr;
+    decltype(&smbc_setFunctionAuthDataWithContext) setFunctionAuthDataWithContext = nullptr;
+    decltype(&smbc_setTimeout) setTimeout = nullptr;
+    decltype(&smbc_setPort) setPort = nullptr;
+    decltype(&smbc_setConfiguration) setConfiguration = nullptr;
+    decltype(&smbc_setOptionProtocols) setOptionProtocols = nullptr;
+    decltype(&smbc_getFunctionOpendir) getFunctionOpendir = nullptr;
+    decltype(&smbc_getFunctionReaddir) getFunctionReaddir = nullptr;
+    decltype(&smbc_getFunctionClosedir) getFunctionClosedir = nullptr;
+    QString failure;  // why it could not be loaded
+};
+
+template <typename F>
+bool resolve(void *library, const char *name, F &function)
+{
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const SmbClient &smbClient()
+{
+    static const SmbClient client = [] {
+        SmbClient c;
+        // Never unloaded: its state is the process's for good.
+        void *library = dlopen("libsmbclient.so.0", RTLD_NOW | RTLD_LOCAL);
+        const bool loaded = library && resolve(library, "smbc_new_context", c.newContext)
+                            && resolve(library, "smbc_free_context", c.freeContext)
+                            && resolve(library, "smbc_init_context", c.initContext)
+                            && resolve(library, "smbc_setDebug", c.setDebug)
+                            && resolve(library, "smbc_setLogCallback", c.setLogCallback)
+                            && resolve(library, "smbc_setFunctionAuthDataWithContext", c.setFunctionAuthDataWithContext)
+                            && resolve(library, "smbc_setTimeout", c.setTimeout)
+                            && resolve(library, "smbc_setPort", c.setPort)
+                            && resolve(library, "smbc_setConfiguration", c.setConfiguration)
+                            && resolve(library, "smbc_setOptionProtocols", c.setOptionProtocols)
+                            && resolve(library, "smbc_getFunctionOpendir", c.getFunctionOpendir)
+                            && resolve(library, "smbc_getFunctionReaddir", c.getFunctionReaddir)
+                            && resolve(library, "smbc_getFunctionClosedir", c.getFunctionClosedir);
+        if (!loaded)
+            c.failure = tr("SMB browsing is not available: %1").arg(QString::fromLocal8Bit(dlerror()));
+        return c;
+    }();
+    return client;
 }
 
 // libsmbclient's state (its loaded configuration, its name cache, the log
@@ -55,7 +109,7 @@ void anonymous(SMBCCTX *, const char *, const char *, char *, int, char *user, i
 void dropLog(void *, int, const char *) {}
 
 struct ContextDeleter {
-    void operator()(SMBCCTX *ctx) const { smbc_free_context(ctx, 1); }
+    void operator()(SMBCCTX *ctx) const { smbClient().freeContext(ctx, 1); }
 };
 using Context = std::unique_ptr<SMBCCTX, ContextDeleter>;
 
@@ -76,34 +130,39 @@ Session openSession(QTemporaryFile &config)
         session.failure = tr("Could not write the browsing settings: %1").arg(config.errorString());
         return session;
     }
-    session.ctx.reset(smbc_new_context());
+    const SmbClient &smb = smbClient();
+    if (!smb.failure.isEmpty()) {
+        session.failure = smb.failure;
+        return session;
+    }
+    session.ctx.reset(smb.newContext());
     if (!session.ctx) {
         session.failure = tr("Could not start SMB browsing: %1").arg(qt_error_string(errno));
         return session;
     }
     SMBCCTX *ctx = session.ctx.get();
-    smbc_setDebug(ctx, 0);
-    smbc_setLogCallback(ctx, nullptr, dropLog);
-    smbc_setFunctionAuthDataWithContext(ctx, anonymous);
+    smb.setDebug(ctx, 0);
+    smb.setLogCallback(ctx, nullptr, dropLog);
+    smb.setFunctionAuthDataWithContext(ctx, anonymous);
     // The timeout bounds a server that accepts and never answers; one port
     // spares a second TCP attempt on 139 against a silent address.
-    smbc_setTimeout(ctx, 2000);
-    smbc_setPort(ctx, 445);
-    if (!smbc_init_context(ctx)) {
+    smb.setTimeout(ctx, 2000);
+    smb.setPort(ctx, 445);
+    if (!smb.initContext(ctx)) {
         // An uninitialised context must not be shut down, only freed.
         session.failure = tr("Could not start SMB browsing: %1").arg(qt_error_string(errno));
-        smbc_free_context(session.ctx.release(), 0);
+        smb.freeContext(session.ctx.release(), 0);
         return session;
     }
     // Read after init so that it replaces ~/.smb/smb.conf and
     // /etc/samba/smb.conf, which init loads.
-    if (smbc_setConfiguration(ctx, QFile::encodeName(config.fileName()).constData()) != 0) {
+    if (smb.setConfiguration(ctx, QFile::encodeName(config.fileName()).constData()) != 0) {
         session.failure = tr("Could not read the browsing settings.");
         session.ctx.reset();
         return session;
     }
     // Browse lists are only given over SMB1.
-    smbc_setOptionProtocols(ctx, "NT1", "NT1");
+    smb.setOptionProtocols(ctx, "NT1", "NT1");
     return session;
 }
 
@@ -125,7 +184,7 @@ BrowseResult list(const QByteArray &url, unsigned int type, std::initializer_lis
     }
     SMBCCTX *ctx = session.ctx.get();
     errno = 0;
-    SMBCFILE *dir = smbc_getFunctionOpendir(ctx)(ctx, url.constData());
+    SMBCFILE *dir = smbClient().getFunctionOpendir(ctx)(ctx, url.constData());
     if (!dir) {
         const int error = errno;
         if (std::find(nothingThere.begin(), nothingThere.end(), error) != nothingThere.end())
@@ -140,14 +199,14 @@ BrowseResult list(const QByteArray &url, unsigned int type, std::initializer_lis
             result.failure = tr("The browse list of %1 could not be read: %2").arg(what, qt_error_string(error));
         return result;
     }
-    while (const smbc_dirent *entry = smbc_getFunctionReaddir(ctx)(ctx, dir)) {
+    while (const smbc_dirent *entry = smbClient().getFunctionReaddir(ctx)(ctx, dir)) {
         if (entry->smbc_type != type)
             continue;
         const QString name = QString::fromUtf8(entry->name).trimmed();
         if (!name.isEmpty())
             result.names << name;
     }
-    smbc_getFunctionClosedir(ctx)(ctx, dir);
+    smbClient().getFunctionClosedir(ctx)(ctx, dir);
     return result;
 }
 

@@ -94,3 +94,25 @@ TEST(CrossTableSearchOptions, SearchNeedsAStringAndTheBoxMeansPartial)
     EXPECT_TRUE(options.exactMatch);
     EXPECT_EQ(dialogs.messages().size(), 1);
 }
+
+// Number cells are passed over unread when the text could not occur in a
+// number's spelling; that must never lose a match.
+TEST(CellMatcher, PassesOverNumbersOnlyWhenNoNumberCouldMatch)
+{
+    const QList<QByteArray> numbers{"0", "-12", "1258", "3.25", "-0.001", "1.0e+20", "2.5e-07", "Inf", "-Inf"};
+    const QStringList texts{u"12"_qs, u"-1"_qs, u"E+2"_qs, u"inf"_qs, u"-INF"_qs, u".25"_qs,  u"1 2"_qs,
+                            u"x"_qs,  u"NaN"_qs, u"1258"_qs, u"e"_qs, u"\u0130nf"_qs, u"0x1"_qs};
+    for (const QString &text : texts) {
+        for (bool exact : {true, false}) {
+            const CellMatcher matcher(text, exact);
+            bool anyNumberMatches = false;
+            for (const QByteArray &number : numbers)
+                anyNumberMatches = anyNumberMatches || matcher.matchesUtf8(number);
+            if (anyNumberMatches)
+                EXPECT_TRUE(matcher.mayMatchNumbers()) << text.toStdString() << (exact ? " exact" : "");
+        }
+    }
+    EXPECT_TRUE(CellMatcher(u"-INF"_qs, true).mayMatchNumbers());
+    EXPECT_FALSE(CellMatcher(u"1 2"_qs, false).mayMatchNumbers());
+    EXPECT_FALSE(CellMatcher(u"Answered"_qs, false).mayMatchNumbers());
+}

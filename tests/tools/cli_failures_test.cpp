@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,18 +47,27 @@ TEST_F(CliOnBrokenSample, SearchNamesTheCauseOnceAndSearchesEveryOtherTable)
 
     const test::CliRun r = run(dir.path(), search);
     EXPECT_EQ(r.exitCode, 2);
-    // Every match outside the damaged tables, as on the whole sample.
-    QStringList expected;
-    for (const QString &line : test::outputLines(whole.out))
-        if (!damaged.contains(line.section(u'\t', 0, 0)))
-            expected << line;
-    ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(test::outputLines(r.out), expected);
-    // One line per damaged table; SQLite's own words for the cause, once.
+    // One line per damaged table, naming the rows searched before the damage.
     const QStringList errors = test::outputLines(r.err);
     ASSERT_EQ(errors.size(), damaged.size()) << r.err.constData();
-    for (int i = 0; i < damaged.size(); ++i)
-        EXPECT_TRUE(errors[i].contains(u"the rows of " + damaged[i] + u" could not be read")) << errors[i].toStdString();
+    const QRegularExpression told(u"the rows of (\\w+)(?: after row (\\d+))? could not be read"_qs);
+    QHash<QString, int> rowsSearched;
+    for (int i = 0; i < damaged.size(); ++i) {
+        const QRegularExpressionMatch m = told.match(errors[i]);
+        ASSERT_TRUE(m.hasMatch()) << errors[i].toStdString();
+        EXPECT_EQ(m.captured(1), damaged[i]);
+        rowsSearched[damaged[i]] = m.captured(2).toInt();
+    }
+    // Every match of the whole sample, the damaged tables' only up to the damage.
+    QStringList expected;
+    for (const QString &line : test::outputLines(whole.out)) {
+        const QString table = line.section(u'\t', 0, 0);
+        if (!damaged.contains(table) || line.section(u'\t', 1, 1).toInt() <= rowsSearched.value(table))
+            expected << line;
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(test::outputLines(r.out), expected);
+    // SQLite's own words for the cause, once.
     EXPECT_EQ(QString::fromUtf8(r.err).count(u"database disk image is malformed"_qs), 1) << r.err.constData();
     EXPECT_TRUE(errors[1].contains(u"the same cause"_qs)) << errors[1].toStdString();
 }
@@ -72,6 +84,33 @@ TEST_F(CliOnBrokenSample, ExportOfADamagedTableSaysWhyAndWritesNothing)
 
     const test::CliRun other = run(dir.path(), {u"export"_qs, u"CallHandler"_qs, dir.filePath(u"ch.csv"_qs)});
     EXPECT_EQ(other.exitCode, 0) << other.err.constData();
+}
+
+// The rows are written as they are read; a file that stops taking bytes
+// part-way (a size limit here, as a full disk would) keeps the file that was
+// there and leaves no part-written one beside it.
+TEST_F(CliOnBrokenSample, AnExportTheDiskRefusesKeepsTheOldFile)
+{
+    const QString target = dir.filePath(u"MenuEntry.csv"_qs);
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the export before\r\n");
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TRAMWICK_REGISTRY"_qs, dir.filePath(u"registry.db"_qs));
+    // 64 KiB of file at most; the signal ignored so that the write fails instead.
+    const test::CliRun r = test::runProgram(
+        u"/bin/bash"_qs,
+        {u"-c"_qs, u"trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\""_qs, QStringLiteral(TW_CLI_PATH),
+         u"--sample=" + dir.path(), u"export"_qs, u"MenuEntry"_qs, target},
+        environment);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(u"writing " + target)) << r.err.constData();
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the export before\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList({u"MenuEntry*"_qs}, QDir::Files), QStringList{u"MenuEntry.csv"_qs});
 }
 
 TEST_F(CliOnBrokenSample, ATableListThatCannotBeOpenedIsAFailure)

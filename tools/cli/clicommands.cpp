@@ -1,10 +1,10 @@
 #include "clicommands.h"
 
 #include "browser/cellmatcher.h"
-#include "browser/cellscan.h"
 #include "browser/crosstablesearch.h"
 #include "browser/csvexport.h"
-#include "browser/rowstorecells.h"
+#include "browser/csvrowsink.h"
+#include "browser/searchrowsink.h"
 #include "cliarguments.h"
 #include "clisession.h"
 #include "objects/findobjectid.h"
@@ -70,22 +70,34 @@ class SearchFailures {
 public:
     explicit SearchFailures(CliSession &session) : m_session(session) {}
 
-    // false when the search has to stop.
-    bool report(const QString &table, const Error &error)
+    // false when the search has to stop. `rowsRead` rows were searched
+    // before the read failed; their matches have been told.
+    bool report(const QString &table, qint64 rowsRead, const Error &error)
     {
         const QString cause = errorText(error);
         const bool known = m_causes.contains(cause);
         m_causes << cause;
         // A cause already told is not repeated.
-        printError(known ? QCoreApplication::translate("tw::cli::CliCommands",
-                                                       "the rows of %1 could not be read (the same cause as before); "
-                                                       "the search passed over them")
-                               .arg(table)
-                         //: %1 is the table's name, %2 why its rows could not be read.
-                         : QCoreApplication::translate("tw::cli::CliCommands",
-                                                       "the rows of %1 could not be read: %2; "
-                                                       "the search passed over them")
-                               .arg(table, cause));
+        if (rowsRead == 0)
+            printError(known ? QCoreApplication::translate("tw::cli::CliCommands",
+                                                           "the rows of %1 could not be read (the same cause as "
+                                                           "before); the search passed over them")
+                                   .arg(table)
+                             //: %1 is the table's name, %2 why its rows could not be read.
+                             : QCoreApplication::translate("tw::cli::CliCommands",
+                                                           "the rows of %1 could not be read: %2; "
+                                                           "the search passed over them")
+                                   .arg(table, cause));
+        else
+            printError(known ? QCoreApplication::translate("tw::cli::CliCommands",
+                                                           "the rows of %1 after row %2 could not be read (the "
+                                                           "same cause as before); the search passed over them")
+                                   .arg(table, QString::number(rowsRead))
+                             //: %1 is the table's name, %2 the last row searched, %3 why the rest could not be read.
+                             : QCoreApplication::translate("tw::cli::CliCommands",
+                                                           "the rows of %1 after row %2 could not be read: %3; "
+                                                           "the search passed over them")
+                                   .arg(table, QString::number(rowsRead), cause));
         // The failed read has dropped its connection; a new one tells a bad
         // table from a lost server.
         try {
@@ -128,20 +140,28 @@ int runExport(CliSession &session, const CliArguments &arguments)
     const std::optional<QString> table = requireListed(session, arguments.operands[0]);
     if (!table)
         return ExitFailure;
-    const TableLoad load = session.loadTable(*table);
-    if (load.error) {
-        //: %1 is the table's name, %2 why its rows could not be read.
-        printError(QCoreApplication::translate("tw::cli::CliCommands",
-                                               "the rows of %1 could not be read: %2; nothing was written")
-                       .arg(*table, errorText(*load.error)));
-        return ExitFailure;
-    }
+    const QString &fileName = arguments.operands[1];
+    // Rows go to the file as they are read; the file appears only when all did.
+    std::optional<TableLoad> load;
     try {
-        csv::saveGrid(RowStoreCells(load.data), csv::Rows::All, arguments.operands[1]);
+        const bool written = csv::saveFile(fileName, [&](QIODevice &device) {
+            CsvRowSink sink(device);
+            load = session.streamTable(*table, sink);
+            if (load->error)
+                return false;
+            sink.finish();
+            return true;
+        });
+        if (!written) {
+            //: %1 is the table's name, %2 why its rows could not be read.
+            printError(QCoreApplication::translate("tw::cli::CliCommands",
+                                                   "the rows of %1 could not be read: %2; nothing was written")
+                           .arg(*table, errorText(*load->error)));
+            return ExitFailure;
+        }
     } catch (const Error &error) {
         //: %1 is the error, %2 the file's path.
-        printError(QCoreApplication::translate("tw::cli::CliCommands", "%1 writing %2")
-                       .arg(errorText(error), arguments.operands[1]));
+        printError(QCoreApplication::translate("tw::cli::CliCommands", "%1 writing %2").arg(errorText(error), fileName));
         return ExitFailure;
     }
     return ExitOk;
@@ -211,27 +231,27 @@ int runSearch(CliSession &session, const CliArguments &arguments)
         session.dialogs().message(translated(MustSelectSearchStringMessage), QString());
         return ExitFailure;
     }
-    // The window's order: tables down the list, each grid read as the
-    // window's search reads it.
+    // The window's order: tables down the list, each table's rows read as
+    // the window's search reads its grid, and each match told as it is found.
     CellMatcher matcher(text, arguments.exact);
     qint64 matches = 0;
     SearchFailures failures(session);
+    QString out;
     for (const QString &table : session.tableNames()) {
-        const TableLoad load = session.loadTable(table);
-        if (load.error) {
-            if (!failures.report(table, *load.error))
-                return ExitFailure;
-            continue;
-        }
-        const RowStoreCells grid(load.data);
-        QString out;
-        for (auto at = findNextMatch(grid, matcher, {}); at; at = findNextMatch(grid, matcher, at->next())) {
+        SearchRowSink sink(matcher, [&](qint64 row, const QString &column, QByteArrayView cell) {
             ++matches;
-            out += tabLine({table, QString::number(at->row), grid.textMatrix(0, at->col),
-                            grid.textMatrix(at->row, at->col)});
-        }
+            out += tabLine({table, QString::number(row), column, QString::fromUtf8(cell)});
+            if (out.size() >= 1 << 16) {
+                printOut(out);
+                out.clear();
+            }
+        });
+        const TableLoad load = session.streamTable(table, sink);
         printOut(out);
+        out.clear();
         std::fflush(stdout);
+        if (load.error && !failures.report(table, sink.rowsRead(), *load.error))
+            return ExitFailure;
     }
     if (failures.any())
         return ExitFailure;

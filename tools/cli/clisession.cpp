@@ -82,9 +82,9 @@ std::optional<QString> CliSession::listedName(const QString &typed) const
     return std::nullopt;
 }
 
-TableLoad CliSession::loadTable(const QString &listedName)
+TableLoad CliSession::streamTable(const QString &listedName, RowSink &sink)
 {
-    TableLoad load = m_server.tableBrowser().loadTable(listedName, LockOptions{});
+    TableLoad load = m_server.tableBrowser().streamTable(listedName, LockOptions{}, sink);
     // A step that failed while the rows were read is told here. When the
     // rows were lost, the command that needed them says why, and the other
     // steps' failures only follow from the same cause.

@@ -13,6 +13,7 @@
 
 namespace tw {
 class Dialogs;
+class RowSink;
 }
 
 namespace tw::cli {
@@ -43,9 +44,10 @@ public:
     // The listed name a typed one stands for: exact, else ignoring case.
     std::optional<QString> listedName(const QString &typed) const;
 
-    // The table as the window's data grid loads it (alias and unique ID
-    // column locked to the left, the window's defaults).
-    TableLoad loadTable(const QString &listedName);
+    // The table's rows as the window's data grid loads them (alias and
+    // unique ID column locked to the left, the window's defaults), each
+    // handed to the sink as it is read rather than kept.
+    TableLoad streamTable(const QString &listedName, RowSink &sink);
 
 private:
     // --attach: the test connection, then the session pointed at the server.

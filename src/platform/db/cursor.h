@@ -23,6 +23,16 @@ public:
     virtual bool isNull(int column) const = 0;
     virtual QByteArrayView text(int column) = 0;
 
+    // Whether the current row's cell is a number, whose text holds nothing
+    // but digits, sign, point, exponent and "Inf": a search for other text
+    // may then pass it over without having it converted. Drivers that hand
+    // over text only say false.
+    virtual bool isNumberCell(int column)
+    {
+        Q_UNUSED(column);
+        return false;
+    }
+
     // Whether the column is binary (declared so, or a cell read so far held
     // bytes), so a viewer can offer a hex dump. Asked once a result is read,
     // never per cell.

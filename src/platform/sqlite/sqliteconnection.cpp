@@ -154,6 +154,11 @@ public:
         return m_stmt.step();
     }
     bool isNull(int column) const override { return type(column) == SQLITE_NULL; }
+    bool isNumberCell(int column) override
+    {
+        const int t = type(column);
+        return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+    }
     QByteArrayView text(int column) override
     {
         if (type(column) == SQLITE_BLOB)
