@@ -78,12 +78,12 @@ QString padVersionString(const QString &version, Dialogs &dialogs)
     return components.join(u'.');
 }
 
-QString getPublishedVersion(Dialogs &dialogs, const QString &secondText, const UpdateCheckSettings &settings)
+QString findPublishedVersion(const QString &list, const QString &secondText, const QString &homePagePath,
+                             Dialogs &dialogs)
 {
-    const QString list = getUrlText(settings.downloadListAddress(), settings.timeout, settings.maxBytes);
     if (list.size() < 10)
         return {};
-    const QString entry = (secondText.size() >= 2 ? secondText : QString()) + u'^' + settings.homePagePath
+    const QString entry = (secondText.size() >= 2 ? secondText : QString()) + u'^' + homePagePath
                           + QStringLiteral("^ifram_a");
     const qsizetype entryAt = list.indexOf(entry, 0, Qt::CaseInsensitive);
     if (entryAt < 0)
@@ -97,6 +97,12 @@ QString getPublishedVersion(Dialogs &dialogs, const QString &secondText, const U
     while (to < list.size() && (list.at(to) == u'.' || (list.at(to) >= u'0' && list.at(to) <= u'9')))
         ++to;
     return padVersionString(list.mid(from, to - from), dialogs);
+}
+
+QString getPublishedVersion(Dialogs &dialogs, const QString &secondText, const UpdateCheckSettings &settings)
+{
+    return findPublishedVersion(getUrlText(settings.downloadListAddress(), settings.timeout, settings.maxBytes),
+                                secondText, settings.homePagePath, dialogs);
 }
 
 void checkForUpdatedVersionForeground(Dialogs &dialogs, const std::function<void(const QString &url)> &openHomePage,

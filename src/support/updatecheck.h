@@ -38,6 +38,15 @@ struct UpdateCheckSettings {
 // decimal digits is reported through dialogs and gives the empty text.
 QString padVersionString(const QString &version, Dialogs &dialogs);
 
+// The padded version that the download list `list` publishes for the tool
+// whose home page is homePagePath, or the empty text (a list shorter than ten
+// characters, no entry, no version after the entry). The entry is
+// "^" + homePagePath + "^ifram_a", found without regard to case; with a
+// secondText of two or more characters it starts with secondText. The version
+// is the digits and dots right after the first "<cell>" that follows it.
+QString findPublishedVersion(const QString &list, const QString &secondText, const QString &homePagePath,
+                             Dialogs &dialogs);
+
 // The padded version the site's download list publishes for this tool, or
 // the empty text (no list, no entry, no version after the entry). With a
 // secondText of two or more characters the entry looked for starts with it.

@@ -115,6 +115,27 @@ TEST(GetPublishedVersion, FindsThisToolsEntryAndTheVersionAfterIt)
     }
 }
 
+// The search alone, on a list already downloaded: each home page finds its
+// own entry, not the first one listed.
+TEST(FindPublishedVersion, FindsTheEntryOfTheHomePageGiven)
+{
+    const QString list = QString::fromLatin1(downloadList("2.1.100"));
+    const struct {
+        const char *homePagePath;
+        QString published;
+    } cases[] = {
+        {"/tramwick", u"0002.0001.0100"_qs},
+        {"/othertool", u"0009.0009.0009"_qs},
+        {"/tramwick2", QString()},
+    };
+    for (const auto &c : cases) {
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(tw::findPublishedVersion(list, {}, QString::fromLatin1(c.homePagePath), dialogs), c.published)
+            << c.homePagePath;
+        EXPECT_TRUE(dialogs.shown.isEmpty()) << c.homePagePath;
+    }
+}
+
 TEST(GetUrlText, FollowsAFewRedirectsKeepsToTheLimitAndDecodesLatin1)
 {
     LoopbackHttpServer server([](LoopbackHttpServer::Exchange &exchange) {

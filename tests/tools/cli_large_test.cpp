@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace tw;
@@ -17,7 +18,13 @@ using namespace tw;
 namespace {
 
 constexpr int LargeRows = 1000000;
+// AddressSanitizer's shadow memory and quarantine would be measured with
+// ours; the sanitized build checks the cells only.
+#ifdef TW_SANITIZED
+constexpr long MemoryBoundKb = std::numeric_limits<long>::max();
+#else
 constexpr long MemoryBoundKb = 64 * 1024;
+#endif
 
 struct MeasuredRun {
     int exitCode = -1;
@@ -199,7 +206,7 @@ TEST_F(CliOnLargeTable, ExportHasEveryCellTheShellReadsInBoundedMemory)
 // compared as the window compares: Qt's case-insensitive test on the text.
 TEST_F(CliOnLargeTable, SearchFindsEveryMatchingCellInBoundedMemory)
 {
-    for (const QString needle : {u"1258"_qs, u"-4d65-"_qs}) {
+    for (const QString &needle : {u"1258"_qs, u"-4d65-"_qs}) {
         SCOPED_TRACE(needle.toStdString());
         const MeasuredRun run = runMeasured(s_dir->path(), {u"search"_qs, needle}, path(u"search.out"_qs));
         ASSERT_EQ(run.exitCode, 0);
