@@ -62,7 +62,9 @@ constexpr const char *Usage =
     "          way the tooltip does, and print 'median_us' and 'p99_us'\n"
     "  stall   read it on the query runner's worker and show it in a grid view, as the\n"
     "          window does, and print 'stall_ms': the longest the window's thread stood still,\n"
-    "          and 'shown_ms': how long after the read the grid knew every row\n"
+    "          and 'shown_ms': how long after the read the grid knew every row; then shows the\n"
+    "          76-row Handler table in its place and prints the resident sizes before, loaded\n"
+    "          and after ('rss_before_kb', 'rss_loaded_kb', 'rss_after_small_kb')\n"
     "  completion  build the query editor's table and column lists from ZorvaDb, as the\n"
     "          query builder does when it opens, and print 'seconds', 'tables', 'columns'\n"
     "  completion-odbc  the same through ODBC from the server the string reaches\n"
@@ -274,7 +276,7 @@ int run(const QStringList &args)
     if (command == u"lookup" && (args.size() == 2 || args.size() == 3))
         return timeLookups(args[1], args.size() == 3 ? args[2].toInt() : 2000);
     if (command == u"stall" && args.size() == 2)
-        return bench::measureStall(args[1], selectAll(), SampleConnection);
+        return bench::measureStall(args[1], selectAll(), u"SELECT * FROM Handler"_qs, SampleConnection);
     if (command == u"completion" && args.size() == 2)
         return bench::timeCompletion(args[1], SampleConnection);
     if (command == u"completion-odbc" && args.size() == 2)

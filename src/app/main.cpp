@@ -2,6 +2,7 @@
 #include "gui/widgets/qtdialogs.h"
 #include "platform/connectionresolver.h"
 #include "platform/registry/registrystore.h"
+#include "platform/system/freedmemory.h"
 #include "platform/system/programfiles.h"
 #include "platform/system/workstationinfo.h"
 #include "registry/registryapi.h"
@@ -59,6 +60,7 @@ QString helpText()
 
 int main(int argc, char *argv[])
 {
+    tw::returnLargeBlocksWhenFreed();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -116,8 +116,9 @@ quint64 QueryRunner::read(const QString &connectionString, const QString &sql, c
     return run(connectionString, std::move(job),
                [read, done = std::move(done)](std::optional<Error> error, bool cancelled) {
                    QueryOutcome outcome;
+                   // Handed over, not shared: the rows go as soon as their taker drops them.
                    if (!error)
-                       outcome.rows = read->rows;
+                       outcome.rows = std::move(read->rows);
                    outcome.resultColumns = read->columns;
                    outcome.cancelled = cancelled;
                    outcome.error = std::move(error);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace tw {
@@ -114,6 +115,41 @@ TEST_F(GridViewTest, PanesShareTheBodysRowsOnlyWhileFrozen)
         grid.setFrozenCols(0);
         EXPECT_EQ(pane->model(), nullptr);
     }
+}
+
+// A row header keeps a record per row it has known; after a big result a
+// small one gets fresh headers that keep the grid's settings, and the big
+// result itself is freed once nothing shows it.
+TEST_F(GridViewTest, ASmallResultAfterABigOneLeavesNothingOfItBehind)
+{
+    show();
+    grid.setUserSortingAndMoving(true);
+    grid.setColWidth(0, 30);
+    grid.bind(countingStore(Rows));
+    grid.setFrozenCols(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewRows(body()) == Rows; }));
+    const QPointer<QHeaderView> bigHeader = body()->verticalHeader();
+    std::weak_ptr<const db::RowStore> big;
+    {
+        auto store = countingStore(Rows, 5);
+        big = store;
+        grid.bind(std::move(store));
+    }
+    EXPECT_FALSE(bigHeader) << "the first big result's headers stay";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewRows(body()) == Rows; }));
+
+    grid.bind(test::numberedStore(4, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&big] { return big.expired(); }));
+    QHeaderView *rows = body()->verticalHeader();
+    EXPECT_EQ(rows->count(), 4);
+    EXPECT_EQ(rows->width(), 30);
+    EXPECT_TRUE(rows->sectionsMovable());
+    EXPECT_TRUE(view("gridFrozenCols")->verticalHeader()->isHidden());
+    QApplication::processEvents();
+    sendMouse(rows->viewport(), QEvent::MouseMove, QPoint(3, rows->sectionViewportPosition(2) + 3));
+    EXPECT_EQ(grid.mouseRow(), 3);
+    grid.moveRow(4, 1);
+    EXPECT_EQ(grid.textMatrix(1, 1), u"r4c1"_qs);
 }
 
 // A guard against work that grows faster than the rows, not a benchmark.

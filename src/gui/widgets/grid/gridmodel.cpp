@@ -1,11 +1,13 @@
 #include "gui/widgets/grid/gridmodel.h"
 
 #include "platform/db/rowstore.h"
+#include "platform/system/freedmemory.h"
 
 #include <QColor>
 #include <QFont>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace tw {
 
@@ -25,7 +27,7 @@ GridModel::~GridModel() = default;
 void GridModel::bind(std::shared_ptr<const db::RowStore> rows)
 {
     beginResetModel();
-    m_bound = std::move(rows);
+    std::shared_ptr<const db::RowStore> old = std::exchange(m_bound, std::move(rows));
     m_own.reset();
     m_headers = m_bound ? m_bound->columnNames() : QStringList();
     std::vector<int>().swap(m_rowOrder);
@@ -36,6 +38,7 @@ void GridModel::bind(std::shared_ptr<const db::RowStore> rows)
     m_marks.clear();
     m_shownRows = std::min(dataRowCount(), RowStep);
     endResetModel();
+    releaseInBackground(std::move(old));  // a big result takes a while to free
     if (canFetchMore({}))
         m_showMore.start();
     else
@@ -246,7 +249,7 @@ void GridModel::setRowCount(int rows)
         return;
     if (rows == 0) {
         beginResetModel();
-        m_bound.reset();
+        std::shared_ptr<const db::RowStore> old = std::exchange(m_bound, nullptr);
         m_own.reset();
         std::vector<int>().swap(m_rowOrder);
         m_rows = 0;
@@ -254,6 +257,7 @@ void GridModel::setRowCount(int rows)
         m_showMore.stop();
         dropDataOverlays();
         endResetModel();
+        releaseInBackground(std::move(old));
         return;
     }
     showRows(current);

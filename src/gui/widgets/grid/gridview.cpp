@@ -51,6 +51,7 @@ GridModel *GridView::model() const
 void GridView::bind(std::shared_ptr<const db::RowStore> rows)
 {
     d->model->bind(std::move(rows));
+    d->dropOversizedRowHeaders();
     d->columns.assign(std::size_t(d->model->columnCount()), ColumnMeta{});
     d->frozenRows = 0;
     d->frozenCols = 0;
@@ -64,6 +65,7 @@ void GridView::bind(std::shared_ptr<const db::RowStore> rows)
 void GridView::setRows(int rows)
 {
     d->model->setRowCount(rows - 1);
+    d->dropOversizedRowHeaders();
     d->applyLayout();
 }
 

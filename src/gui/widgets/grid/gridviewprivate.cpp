@@ -66,6 +66,9 @@ void GridView::Private::setUp()
     layout->addWidget(body);
 
     body->setModel(model);
+    const auto countRecords = [this] { rowHeaderRecords = std::max(rowHeaderRecords, model->rowCount()); };
+    connect(model, &QAbstractItemModel::rowsInserted, this, countRecords);
+    connect(model, &QAbstractItemModel::modelReset, this, countRecords);
     for (GridTable *view : views())
         setUpView(view);
     for (GridTable *pane : {left, top, corner}) {
@@ -109,22 +112,50 @@ void GridView::Private::setUp()
             [this](int row, int column) { Q_EMIT q->afterEdit(row + 1, column + 1); });
 }
 
-void GridView::Private::setUpView(GridTable *view)
+void GridView::Private::setUpRowHeader(GridTable *view)
 {
     const int rowHeight = view->fontMetrics().height() + 6;
     GridHeader *rows = view->rowHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);  // never sized to contents: a million rows
     rows->setMinimumSectionSize(rowHeight);
     rows->setDefaultSectionSize(rowHeight);
-    rows->setThickness(rowHeaderWidth);
+    rows->setThickness(rowHeaderHidden ? 0 : rowHeaderWidth);
     rows->setSectionsClickable(true);
+    rows->setHighlightSections(false);
+    rows->setSectionsMovable(sortMove);
+    rows->viewport()->setMouseTracking(true);
+    rows->viewport()->installEventFilter(this);
+    watched.insert(rows->viewport(), {view, Part::RowHeader});
+    connect(rows, &QHeaderView::sectionMoved, this,
+            [this, rows](int, int from, int to) { userMoved(rows, from, to); });
+}
+
+// A row header keeps a record for every row it has known, and a smaller
+// result does not give that memory back; a fresh header does.
+void GridView::Private::dropOversizedRowHeaders()
+{
+    const int rows = model->rowCount();
+    if (rowHeaderRecords <= gridview::RenewRowHeadersAbove || rows > rowHeaderRecords / 2)
+        return;
+    rowHeaderRecords = rows;
+    for (GridTable *view : views()) {
+        watched.remove(view->rowHeader()->viewport());
+        const bool shown = !view->rowHeader()->isHidden();
+        view->setVerticalHeader(new GridHeader(Qt::Vertical, view));  // deletes the old one
+        setUpRowHeader(view);
+        view->rowHeader()->setVisible(shown);
+    }
+}
+
+void GridView::Private::setUpView(GridTable *view)
+{
+    setUpRowHeader(view);
     GridHeader *cols = view->columnHeader();
     cols->setThickness(view->fontMetrics().height() + 8);
     cols->setDefaultSectionSize(DefaultColumnWidth);
     cols->setSectionResizeMode(QHeaderView::Interactive);
     cols->setStretchLastSection(false);
     cols->setHighlightSections(false);
-    rows->setHighlightSections(false);
     // One delegate per view: a shared one would hand every view the others' editors.
     view->setItemDelegate(new GridDelegate(fill, view));
     view->setWordWrap(false);
@@ -142,18 +173,15 @@ void GridView::Private::setUpView(GridTable *view)
         return !cancel;
     };
 
-    for (QWidget *w : {view->viewport(), cols->viewport(), rows->viewport()}) {
+    for (QWidget *w : {view->viewport(), cols->viewport()}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
     watched.insert(view->viewport(), {view, Part::Cells});
     watched.insert(cols->viewport(), {view, Part::ColumnHeader});
-    watched.insert(rows->viewport(), {view, Part::RowHeader});
 
     connect(cols, &QHeaderView::sectionMoved, this,
             [this, cols](int, int from, int to) { userMoved(cols, from, to); });
-    connect(rows, &QHeaderView::sectionMoved, this,
-            [this, rows](int, int from, int to) { userMoved(rows, from, to); });
     connect(cols, &QHeaderView::sectionResized, this,
             [this](int section, int, int size) { userResized(section, size); });
     connect(cols, &QHeaderView::sectionClicked, this, [this](int section) { headerClicked(section); });

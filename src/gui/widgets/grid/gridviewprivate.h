@@ -21,6 +21,8 @@ inline constexpr int DefaultColumnWidth = 100;
 inline constexpr int RowHeaderWidth = 18;
 inline constexpr int AutoSizeSample = 300;   // rows measured by autoSize()
 inline constexpr int AutoSizeMaxWidth = 500;  // so one long text does not take the window
+// Rows the row headers must have known before a far smaller result renews them.
+inline constexpr int RenewRowHeadersAbove = 100000;
 
 struct ColumnMeta {
     QString key;
@@ -56,6 +58,7 @@ public:
     int frozenRows = 0;
     int frozenCols = 0;
     int hiddenRowsApplied = 0;
+    int rowHeaderRecords = 0;  // the most rows the row headers have known
     int rowHeaderWidth = gridview::RowHeaderWidth;
     bool rowHeaderHidden = false;
     int mouseRow = -1;
@@ -87,6 +90,10 @@ public:
 
     void setUp();
     void setUpView(GridTable *view);
+    void setUpRowHeader(GridTable *view);
+    // After a big result has gone: fresh row headers, and the freed memory
+    // back to the system.
+    void dropOversizedRowHeaders();
     void applyLayout();
     void attachPane(GridTable *pane, bool attached);
     void layoutPanes();
