@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace tw {
 
@@ -77,13 +79,13 @@ bool CellMatcher::matches(const GridCells &grid, int row, int col)
     return matchesUtf8(m_buffer);
 }
 
-bool CellMatcher::asciiMatch(QByteArrayView cell, bool &nonAscii) const
+// Inlined: most cells are short, where the call would cost as much as the scan.
+Q_ALWAYS_INLINE bool CellMatcher::asciiMatch(QByteArrayView cell, bool &nonAscii) const
 {
     const auto *p = reinterpret_cast<const unsigned char *>(cell.data());
     const qsizetype n = cell.size();
     const auto *needle = reinterpret_cast<const unsigned char *>(m_folded.constData());
     const qsizetype m = m_folded.size();
-    unsigned char seen = 0;
     if (m_exact) {
         if (n == m) {
             qsizetype k = 0;
@@ -95,18 +97,40 @@ bool CellMatcher::asciiMatch(QByteArrayView cell, bool &nonAscii) const
         nonAscii = hasNonAscii(cell);
         return false;
     }
-    // One pass finds the match and notes other bytes on the way.
+    // One pass finds the match and notes other bytes on the way, eight bytes
+    // at a time: a word without the first byte of the text in either case
+    // is passed over whole. ASCII letters differ in case by bit 0x20 alone,
+    // and the folded text holds no upper-case ones.
     const unsigned char first = needle[0];
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char b = p[i];
-        seen |= b;
-        if (AsciiLower[b] == first && n - i >= m) {
-            qsizetype k = 1;
-            while (k < m && AsciiLower[p[i + k]] == needle[k])
-                ++k;
-            if (k == m)
+    const auto startsAt = [&](qsizetype i) {
+        qsizetype k = 1;
+        while (k < m && AsciiLower[p[i + k]] == needle[k])
+            ++k;
+        return k == m;
+    };
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t Highs = 0x8080808080808080ull;
+    const std::uint64_t caseBits = (first >= 'a' && first <= 'z') ? Ones * 0x20 : 0;
+    const std::uint64_t firsts = Ones * first;
+    const qsizetype last = n - m;  // where the last possible match starts
+    std::uint64_t seenWords = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        seenWords |= word;
+        const std::uint64_t diff = (word | caseBits) ^ firsts;  // a zero byte where the first byte may lie
+        if (((diff - Ones) & ~diff & Highs) == 0)
+            continue;
+        for (qsizetype j = i; j < i + 8 && j <= last; ++j)
+            if (AsciiLower[p[j]] == first && startsAt(j))
                 return true;
-        }
+    }
+    unsigned char seen = (seenWords & Highs) ? 0x80 : 0;
+    for (; i < n; ++i) {
+        seen |= p[i];
+        if (i <= last && AsciiLower[p[i]] == first && startsAt(i))
+            return true;
     }
     nonAscii = (seen & 0x80) != 0;
     return false;

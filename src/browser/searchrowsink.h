@@ -2,11 +2,13 @@
 
 #include "browser/cellmatcher.h"
 #include "browser/tablestream.h"
+#include "platform/db/cursor.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 namespace tw {
 
@@ -30,6 +32,7 @@ private:
     const CellMatcher &m_matcher;
     Found m_found;
     QStringList m_columns;
+    std::vector<db::Cursor::RowCell> m_cells;  // the current row's, reused from row to row
     qint64 m_row = 0;
 };
 

@@ -108,11 +108,34 @@ TEST(CellMatcher, PassesOverNumbersOnlyWhenNoNumberCouldMatch)
             bool anyNumberMatches = false;
             for (const QByteArray &number : numbers)
                 anyNumberMatches = anyNumberMatches || matcher.matchesUtf8(number);
-            if (anyNumberMatches)
+            if (anyNumberMatches) {
                 EXPECT_TRUE(matcher.mayMatchNumbers()) << text.toStdString() << (exact ? " exact" : "");
+            }
         }
     }
     EXPECT_TRUE(CellMatcher(u"-INF"_qs, true).mayMatchNumbers());
     EXPECT_FALSE(CellMatcher(u"1 2"_qs, false).mayMatchNumbers());
     EXPECT_FALSE(CellMatcher(u"Answered"_qs, false).mayMatchNumbers());
+}
+
+// Cells are scanned eight bytes at a time: the text must be found, and a
+// cell's other characters noticed, wherever they lie against those words.
+TEST(CellMatcher, FindsTheTextAtEveryPlaceInACell)
+{
+    const QStringList texts{u"kel"_qs, u"k"_qs, u"-1"_qs, u"o'b"_qs, u"elvin"_qs};
+    const QStringList pieces{u"KeL"_qs, u"k"_qs, u"\u212Ael"_qs, u"-1"_qs, u"O'B"_qs, u"ke"_qs, u"é"_qs, u"elviN"_qs};
+    for (const QString &text : texts) {
+        const CellMatcher matcher(text, false);
+        for (const QString &piece : pieces) {
+            for (int before = 0; before <= 17; ++before) {
+                for (int after : {0, 1, 7, 9}) {
+                    // Fillers with the first letter's neighbours in the code table.
+                    const QString cell = QString(before, u'j') + piece + QString(after, u'L');
+                    const QByteArray bytes = cell.toUtf8();
+                    EXPECT_EQ(matcher.matchesUtf8(bytes), cell.contains(text, Qt::CaseInsensitive))
+                        << text.toStdString() << " in " << bytes.toStdString();
+                }
+            }
+        }
+    }
 }

@@ -2,6 +2,25 @@
 
 namespace tw::db {
 
+void Cursor::rowCells(RowCell *out, bool numberText)
+{
+    const int columns = columnCount();
+    for (int c = 0; c < columns; ++c) {
+        RowCell &cell = out[c];
+        cell.text = {};
+        if (isNull(c)) {
+            cell.kind = RowCell::Null;
+        } else if (isNumberCell(c)) {
+            cell.kind = RowCell::Number;
+            if (numberText)
+                cell.text = text(c);
+        } else {
+            cell.kind = RowCell::Text;
+            cell.text = text(c);
+        }
+    }
+}
+
 QByteArrayView binaryCellText(QByteArrayView bytes, QByteArray &buffer)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";

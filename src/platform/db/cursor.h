@@ -33,6 +33,18 @@ public:
         return false;
     }
 
+    // One cell of the current row as rowCells() gives it.
+    struct RowCell {
+        enum Kind : unsigned char { Null, Number, Text };
+        Kind kind = Null;
+        QByteArrayView text;  // as text() gives it; empty for Null, and for Number unless asked
+    };
+    // The current row's cells at once (`out` holds columnCount() of them),
+    // for a reader that visits every cell of a large result: one call a row
+    // rather than several a cell. A number's text is read only when
+    // `numberText` is set. The same as isNull(), isNumberCell() and text().
+    virtual void rowCells(RowCell *out, bool numberText);
+
     // Whether the column is binary (declared so, or a cell read so far held
     // bytes), so a viewer can offer a hex dump. Asked once a result is read,
     // never per cell.

@@ -2,6 +2,7 @@
 
 #include "platform/db/cursor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -88,19 +89,49 @@ void RowStore::FreeChunk::operator()(unsigned char *p) const
     std::free(p);
 }
 
-void RowStore::commitRow()
+unsigned char *RowStore::beginRow(std::size_t need)
 {
-    std::size_t need = 0;
-    for (const auto &cell : m_cells)
-        need += varintSize(tagOf(cell)) + (cell ? std::size_t(cell->size()) : 0);
     if (m_chunks.empty() || m_used + need > m_chunkSizes.back()) {
         // A row never spans chunks, so a long one gets a chunk of its own size.
         const std::size_t size = chunkSizeFor(m_chunks.size(), need);
         m_chunks.push_back(Chunk(allocateChunk(size)));
         m_chunkSizes.push_back(size);
         m_used = 0;
+        m_populated = size < HugePage ? size : 0;
     }
-    unsigned char *out = m_chunks.back().get() + m_used;
+    unsigned char *const chunk = m_chunks.back().get();
+    if (m_used + need > m_populated) {
+        // The memory is made resident a huge page ahead, in one call: when the
+        // kernel has no huge page to give, a fault per small page would cost
+        // more than the copying. A failure only leaves the faults.
+        const std::size_t to = std::min((m_used + need + HugePage - 1) / HugePage * HugePage, m_chunkSizes.back());
+#ifdef MADV_POPULATE_WRITE
+        madvise(chunk + m_populated, to - m_populated, MADV_POPULATE_WRITE);
+#endif
+        m_populated = to;
+    }
+    return chunk + m_used;
+}
+
+void RowStore::endRow(std::size_t used)
+{
+    if (m_rows.empty() || m_rows.back().size() == RowBlock) {
+        m_rows.emplace_back();
+        if (m_rows.size() > 1)
+            m_rows.back().reserve(RowBlock);
+    }
+    m_rows.back().push_back({std::uint32_t(m_chunks.size() - 1), std::uint32_t(m_used)});
+    ++m_rowCount;
+    m_used += used;
+    m_storedBytes += used;
+}
+
+void RowStore::commitRow()
+{
+    std::size_t need = 0;
+    for (const auto &cell : m_cells)
+        need += varintSize(tagOf(cell)) + (cell ? std::size_t(cell->size()) : 0);
+    unsigned char *out = beginRow(need);
     for (const auto &cell : m_cells) {
         out = putVarint(out, tagOf(cell));
         if (cell && !cell->isEmpty()) {
@@ -108,17 +139,37 @@ void RowStore::commitRow()
             out += cell->size();
         }
     }
-    m_rows.push_back({std::uint32_t(m_chunks.size() - 1), std::uint32_t(m_used)});
-    m_used += need;
-    m_storedBytes += need;
+    endRow(need);
 }
 
 void RowStore::appendFrom(Cursor &cursor)
 {
-    m_cells.resize(std::size_t(columnCount()));
-    for (int c = 0; c < columnCount(); ++c)
-        m_cells[std::size_t(c)] = cursor.isNull(c) ? std::nullopt : std::optional(cursor.text(c));
-    commitRow();
+    // The whole row in one call: a million rows of eight cells make every
+    // call a cell costs count.
+    const std::size_t read = std::size_t(std::max(cursor.columnCount(), 0));
+    if (m_rowCells.size() < read)
+        m_rowCells.resize(read);
+    cursor.rowCells(m_rowCells.data(), true);
+    const std::size_t columns = std::size_t(columnCount());
+    const std::size_t present = std::min(columns, read);
+    const auto tag = [](const Cursor::RowCell &cell) {
+        return cell.kind == Cursor::RowCell::Null ? 0 : std::uint64_t(cell.text.size()) + 1;
+    };
+    // Columns the cursor lacks are NULL: one tag byte each.
+    std::size_t need = columns - present;
+    for (std::size_t c = 0; c < present; ++c)
+        need += varintSize(tag(m_rowCells[c])) + std::size_t(m_rowCells[c].text.size());
+    unsigned char *out = beginRow(need);
+    for (std::size_t c = 0; c < present; ++c) {
+        const Cursor::RowCell &cell = m_rowCells[c];
+        out = putVarint(out, tag(cell));
+        if (!cell.text.isEmpty()) {
+            std::memcpy(out, cell.text.data(), std::size_t(cell.text.size()));
+            out += cell.text.size();
+        }
+    }
+    std::memset(out, 0, columns - present);
+    endRow(need);
 }
 
 void RowStore::appendRow(const std::vector<std::optional<QByteArrayView>> &cells)
@@ -131,7 +182,7 @@ void RowStore::appendRow(const std::vector<std::optional<QByteArrayView>> &cells
 
 const unsigned char *RowStore::rowStart(qsizetype row) const
 {
-    const RowRef ref = m_rows[std::size_t(row)];
+    const RowRef ref = m_rows[std::size_t(row) / RowBlock][std::size_t(row) % RowBlock];
     return m_chunks[ref.chunk].get() + ref.offset;
 }
 

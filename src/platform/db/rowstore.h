@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/cursor.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -9,8 +11,6 @@
 #include <vector>
 
 namespace tw::db {
-
-class Cursor;
 
 // All rows of a result in compact form: each row is a run of cells, each cell
 // a varint of (length + 1) followed by its UTF-8 bytes, 0 marking NULL. Rows
@@ -29,7 +29,7 @@ public:
 
     const QStringList &columnNames() const { return m_columns; }
     int columnCount() const { return int(m_columns.size()); }
-    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+    qsizetype rowCount() const { return m_rowCount; }
 
     // Copies the cursor's current row.
     void appendFrom(Cursor &cursor);
@@ -60,6 +60,10 @@ private:
     };
     // Writes the row held in m_cells straight into the chunk it fits.
     void commitRow();
+    // Where a row of `need` bytes goes, in a new chunk when the last is full;
+    // endRow() then records the row that was written there.
+    unsigned char *beginRow(std::size_t need);
+    void endRow(std::size_t used);
     const unsigned char *rowStart(qsizetype row) const;
 
     struct FreeChunk {
@@ -71,8 +75,14 @@ private:
     std::vector<Chunk> m_chunks;
     std::vector<std::size_t> m_chunkSizes;
     std::size_t m_used = 0;  // bytes used in the last chunk
-    std::vector<RowRef> m_rows;
+    // Where each row starts, in blocks of RowBlock: a large table never
+    // copies the rows it has, and a small one grows the first block only.
+    static constexpr std::size_t RowBlock = std::size_t(1) << 15;
+    std::vector<std::vector<RowRef>> m_rows;
+    qsizetype m_rowCount = 0;
+    std::size_t m_populated = 0;  // bytes of the last chunk made resident ahead
     std::vector<std::optional<QByteArrayView>> m_cells;  // the row being appended
+    std::vector<Cursor::RowCell> m_rowCells;               // the same, from a cursor
     std::size_t m_storedBytes = 0;
     std::vector<bool> m_binary;
 };

@@ -5,6 +5,8 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <array>
+#include <cstdint>
 #include <sqlite3.h>
 #include <utility>
 #include <vector>
@@ -161,10 +163,50 @@ public:
     }
     QByteArrayView text(int column) override
     {
-        if (type(column) == SQLITE_BLOB)
+        const int t = type(column);
+        if (t == SQLITE_BLOB)
             return blobText(column);
+        if (t == SQLITE_INTEGER)
+            return integerText(column, sqlite3_column_int64(m_stmt.get(), column));
         const unsigned char *data = sqlite3_column_text(m_stmt.get(), column);
         return {reinterpret_cast<const char *>(data), sqlite3_column_bytes(m_stmt.get(), column)};
+    }
+    void rowCells(RowCell *out, bool numberText) override
+    {
+        sqlite3_stmt *stmt = m_stmt.get();
+        const int columns = columnCount();
+        for (int c = 0; c < columns; ++c) {
+            // One call reaches the cell; the value's own calls then skip the
+            // statement's checks that each sqlite3_column_* repeats. The
+            // connection has no mutex, so its values may be read so.
+            sqlite3_value *value = sqlite3_column_value(stmt, c);
+            RowCell &cell = out[c];
+            cell.text = {};
+            switch (sqlite3_value_type(value)) {
+            case SQLITE_NULL:
+                cell.kind = RowCell::Null;
+                continue;
+            case SQLITE_INTEGER:
+                cell.kind = RowCell::Number;
+                if (numberText)
+                    cell.text = integerText(c, sqlite3_value_int64(value));
+                continue;
+            case SQLITE_FLOAT:
+                cell.kind = RowCell::Number;
+                if (!numberText)
+                    continue;
+                break;
+            case SQLITE_BLOB:
+                cell.kind = RowCell::Text;
+                cell.text = blobText(c);
+                continue;
+            default:
+                cell.kind = RowCell::Text;
+                break;
+            }
+            const unsigned char *data = sqlite3_value_text(value);
+            cell.text = {reinterpret_cast<const char *>(data), sqlite3_value_bytes(value)};
+        }
     }
     bool isBinaryColumn(int column) const override
     {
@@ -185,6 +227,25 @@ private:
         return t;
     }
 
+    // The text SQLite would give, written here: its own conversion costs a
+    // call chain, a strlen and a change of the value per cell.
+    QByteArrayView integerText(int column, sqlite3_int64 value)
+    {
+        if (m_numbers.size() < std::size_t(columnCount()))
+            m_numbers.resize(std::size_t(columnCount()));
+        char *const end = m_numbers[std::size_t(column)].data() + IntegerDigits;
+        char *p = end;
+        // Negated as unsigned, so that the smallest int64 has a positive twin.
+        std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+        do {
+            *--p = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        if (value < 0)
+            *--p = '-';
+        return {p, end - p};
+    }
+
     // Bytes never reach the rows raw: they would not be text.
     QByteArrayView blobText(int column)
     {
@@ -200,6 +261,8 @@ private:
 
     Statement m_stmt;
     mutable std::vector<int> m_types;
+    static constexpr std::size_t IntegerDigits = 20;  // "-9223372036854775808"
+    std::vector<std::array<char, IntegerDigits>> m_numbers;  // one per column, like m_hex
     std::vector<QByteArray> m_hex;  // one per column: a row's views all live until next()
     std::vector<bool> m_sawBlob;
 };

@@ -12,7 +12,8 @@ namespace tw {
 void returnLargeBlocksWhenFreed();
 
 // Drops the last reference to a big object on a pool thread, so that freeing
-// a large result does not hold up the caller's thread.
+// a large result does not hold up the caller's thread, then hands the free
+// pages left in the heaps back as well.
 void releaseInBackground(std::shared_ptr<const void> object);
 
 }  // namespace tw

@@ -67,6 +67,50 @@ TEST(SqliteCells, LongBlobsComeWhole)
         EXPECT_EQ(rows->text(r, 0), u"0x"_qs + rows->text(r, 1));
 }
 
+// Every cell reads as the text SQLite itself makes of the value (its CAST to
+// text), whether the whole row is read at once into the rows or one cell at
+// a time from the cursor; bytes read as their hex.
+TEST(SqliteCells, CellsReadAsSqliteOwnText)
+{
+    const QStringList values = {
+        u"0"_qs, u"-1"_qs, u"7"_qs, u"1234567890123"_qs, u"-1234567890123"_qs,
+        u"9223372036854775807"_qs, u"-9223372036854775807 - 1"_qs,  // int64's largest and smallest
+        u"0.1"_qs, u"-2.5e-300"_qs, u"1e300"_qs, u"3.0"_qs, u"-0.0"_qs, u"9223372036854775808"_qs,
+        u"'00123'"_qs, u"'-0'"_qs, u"' 42'"_qs, u"''"_qs, u"NULL"_qs, u"'Zähler ☎'"_qs,
+        u"x''"_qs, u"x'00ff10'"_qs,
+    };
+    QString script = u"create table Cell (n integer primary key, v);"_qs;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        script += u"insert into Cell values (%1, %2);"_qs.arg(i).arg(values[i]);
+    test::SampleFolder folder(script);
+    const QString sql = u"select v, cast(v as text), typeof(v), hex(v) from Cell order by n"_qs;
+
+    ConnectionResolver resolver({folder.path(), QStringLiteral("HOST1")});
+    RecordSet rs;
+    rs.open(resolver, sql, Zorva);
+    const auto rows = rs.rows();
+    ASSERT_EQ(rows->rowCount(), values.size());
+    SqliteConnection connection(folder.file(u"ZorvaDb.sqlite"_qs), u"ZorvaDb"_qs);
+    const auto cursor = connection.query(sql);
+    for (qsizetype r = 0; r < values.size(); ++r) {
+        SCOPED_TRACE(values[r].toStdString());
+        ASSERT_TRUE(cursor->next());
+        const QString type = rows->text(r, 2);
+        std::optional<QString> expected;
+        if (type == u"blob")
+            expected = u"0x"_qs + rows->text(r, 3);
+        else if (type != u"null")
+            expected = rows->text(r, 1);
+        EXPECT_EQ(rows->isNull(r, 0), !expected.has_value());
+        EXPECT_EQ(cursor->isNull(0), !expected.has_value());
+        if (expected) {
+            EXPECT_EQ(rows->text(r, 0), *expected);
+            EXPECT_EQ(QString::fromUtf8(cursor->text(0)), *expected);
+        }
+    }
+    EXPECT_FALSE(cursor->next());
+}
+
 // A table of 10,000 numbered rows, more than two progress reports' worth.
 class CancelledRead : public ::testing::Test {
 protected:

@@ -38,3 +38,20 @@ TEST(RowStore, ManyRowsAcrossChunksStayAddressable)
     EXPECT_FALSE(store.cell(20000, 0).has_value());
     EXPECT_FALSE(store.cell(0, 2).has_value());
 }
+
+TEST(RowStore, RowsPastTheFirstBlocksOfTheRowIndexKeepTheirCells)
+{
+    RowStore store({u"n"_qs});
+    constexpr int Rows = 100000;  // the row index comes in blocks of 32768
+    for (int i = 0; i < Rows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        store.appendRow({i % 5 == 0 ? std::nullopt : std::optional(QByteArrayView(n))});
+    }
+    for (int i : {32767, 32768, 32769, 65535, 65536, 98303, 98304, Rows - 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(store.isNull(i, 0), i % 5 == 0);
+        if (i % 5 != 0) {
+            EXPECT_EQ(store.text(i, 0), QString::number(i));
+        }
+    }
+}

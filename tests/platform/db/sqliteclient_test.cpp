@@ -156,3 +156,37 @@ TEST_F(SqliteClient, ResolverSendsLocalNamesToTheSampleAndOthersToOdbc)
     }
     EXPECT_EQ(resolver.resolve(u"Driver={MariaDB Unicode};Database=x"_qs).kind, DbKind::MariaDb);
 }
+
+// A row's cells at once are the cells one at a time, of every kind.
+TEST_F(SqliteClient, RowCellsAgreeWithTheCellByCellReads)
+{
+    test::SampleFolder kinds{QStringLiteral(
+        "create table Kinds (a, b, c, d, e);"
+        "insert into Kinds values (NULL, 42, -1.5, 'Jäger', x'00ff');"
+        "insert into Kinds values ('', -9223372036854775808, 1e20, '0012', NULL);"
+        "insert into Kinds values (0, 'text', x'', 2.0, 7);")};
+    ConnectionResolver kindsResolver{{kinds.path(), QStringLiteral("HOST1")}};
+    auto connection = kindsResolver.connect(Zorva);
+    for (const bool numberText : {false, true}) {
+        SCOPED_TRACE(numberText ? "with number text" : "without number text");
+        const auto whole = connection->query(u"select * from Kinds"_qs);
+        const auto single = connection->query(u"select * from Kinds"_qs);
+        std::vector<Cursor::RowCell> cells(std::size_t(whole->columnCount()));
+        while (whole->next()) {
+            ASSERT_TRUE(single->next());
+            whole->rowCells(cells.data(), numberText);
+            for (int c = 0; c < single->columnCount(); ++c) {
+                const Cursor::RowCell &cell = cells[std::size_t(c)];
+                SCOPED_TRACE(c);
+                EXPECT_EQ(cell.kind == Cursor::RowCell::Null, single->isNull(c));
+                EXPECT_EQ(cell.kind == Cursor::RowCell::Number, single->isNumberCell(c));
+                if (cell.kind == Cursor::RowCell::Text || (cell.kind == Cursor::RowCell::Number && numberText))
+                    EXPECT_EQ(cell.text.toByteArray(), single->text(c).toByteArray());
+                else
+                    EXPECT_TRUE(cell.text.isEmpty());
+            }
+            EXPECT_EQ(whole->isBinaryColumn(4), single->isBinaryColumn(4));
+        }
+        EXPECT_FALSE(single->next());
+    }
+}
