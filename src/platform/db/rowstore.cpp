@@ -74,12 +74,6 @@ std::uint64_t getVarint(const unsigned char *&p)
     return v;
 }
 
-// A cell is stored as its length plus one, 0 marking NULL, then its bytes.
-std::uint64_t tagOf(const std::optional<QByteArrayView> &cell)
-{
-    return cell ? std::uint64_t(cell->size()) + 1 : 0;
-}
-
 }  // namespace
 
 RowStore::RowStore(QStringList columnNames) : m_columns(std::move(columnNames)) {}
@@ -115,31 +109,21 @@ unsigned char *RowStore::beginRow(std::size_t need)
 
 void RowStore::endRow(std::size_t used)
 {
-    if (m_rows.empty() || m_rows.back().size() == RowBlock) {
+    if (m_rows.empty() || m_rows.back().offsets.size() == BlockRows) {
         m_rows.emplace_back();
         if (m_rows.size() > 1)
-            m_rows.back().reserve(RowBlock);
+            m_rows.back().offsets.reserve(BlockRows);
     }
-    m_rows.back().push_back({std::uint32_t(m_chunks.size() - 1), std::uint32_t(m_used)});
+    RowBlock &block = m_rows.back();
+    const auto chunk = std::uint32_t(m_chunks.size() - 1);
+    if (block.chunks.empty() || block.chunks.back() != chunk) {
+        block.chunkFirstRows.push_back(std::uint32_t(block.offsets.size()));
+        block.chunks.push_back(chunk);
+    }
+    block.offsets.push_back(std::uint32_t(m_used));
     ++m_rowCount;
     m_used += used;
     m_storedBytes += used;
-}
-
-void RowStore::commitRow()
-{
-    std::size_t need = 0;
-    for (const auto &cell : m_cells)
-        need += varintSize(tagOf(cell)) + (cell ? std::size_t(cell->size()) : 0);
-    unsigned char *out = beginRow(need);
-    for (const auto &cell : m_cells) {
-        out = putVarint(out, tagOf(cell));
-        if (cell && !cell->isEmpty()) {
-            std::memcpy(out, cell->data(), std::size_t(cell->size()));
-            out += cell->size();
-        }
-    }
-    endRow(need);
 }
 
 void RowStore::appendFrom(Cursor &cursor)
@@ -150,12 +134,26 @@ void RowStore::appendFrom(Cursor &cursor)
     if (m_rowCells.size() < read)
         m_rowCells.resize(read);
     cursor.rowCells(m_rowCells.data(), true);
-    const std::size_t columns = std::size_t(columnCount());
-    const std::size_t present = std::min(columns, read);
+    writeRow(std::min(std::size_t(columnCount()), read));
+}
+
+void RowStore::appendRow(const std::vector<std::optional<QByteArrayView>> &cells)
+{
+    const std::size_t present = std::min(std::size_t(columnCount()), cells.size());
+    if (m_rowCells.size() < present)
+        m_rowCells.resize(present);
+    for (std::size_t c = 0; c < present; ++c)
+        m_rowCells[c] = cells[c] ? Cursor::RowCell{Cursor::RowCell::Text, *cells[c]} : Cursor::RowCell{};
+    writeRow(present);
+}
+
+void RowStore::writeRow(std::size_t present)
+{
     const auto tag = [](const Cursor::RowCell &cell) {
         return cell.kind == Cursor::RowCell::Null ? 0 : std::uint64_t(cell.text.size()) + 1;
     };
-    // Columns the cursor lacks are NULL: one tag byte each.
+    // Columns not given are NULL: one tag byte each.
+    const std::size_t columns = std::size_t(columnCount());
     std::size_t need = columns - present;
     for (std::size_t c = 0; c < present; ++c)
         need += varintSize(tag(m_rowCells[c])) + std::size_t(m_rowCells[c].text.size());
@@ -172,18 +170,14 @@ void RowStore::appendFrom(Cursor &cursor)
     endRow(need);
 }
 
-void RowStore::appendRow(const std::vector<std::optional<QByteArrayView>> &cells)
-{
-    m_cells.assign(std::size_t(columnCount()), std::nullopt);
-    for (std::size_t c = 0; c < cells.size() && c < m_cells.size(); ++c)
-        m_cells[c] = cells[c];
-    commitRow();
-}
-
 const unsigned char *RowStore::rowStart(qsizetype row) const
 {
-    const RowRef ref = m_rows[std::size_t(row) / RowBlock][std::size_t(row) % RowBlock];
-    return m_chunks[ref.chunk].get() + ref.offset;
+    const RowBlock &block = m_rows[std::size_t(row) / BlockRows];
+    const auto inBlock = std::uint32_t(std::size_t(row) % BlockRows);
+    // The last chunk that began at or before the row.
+    const auto next = std::upper_bound(block.chunkFirstRows.begin(), block.chunkFirstRows.end(), inBlock);
+    const std::uint32_t chunk = block.chunks[std::size_t(next - block.chunkFirstRows.begin()) - 1];
+    return m_chunks[chunk].get() + block.offsets[inBlock];
 }
 
 std::optional<QByteArrayView> RowStore::cell(qsizetype row, int column) const

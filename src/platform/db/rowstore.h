@@ -54,12 +54,9 @@ public:
     std::size_t storedBytes() const { return m_storedBytes; }
 
 private:
-    struct RowRef {
-        std::uint32_t chunk;
-        std::uint32_t offset;
-    };
-    // Writes the row held in m_cells straight into the chunk it fits.
-    void commitRow();
+    // Writes the first `present` cells of m_rowCells, and NULL for the
+    // columns after them, straight into the chunk the row fits.
+    void writeRow(std::size_t present);
     // Where a row of `need` bytes goes, in a new chunk when the last is full;
     // endRow() then records the row that was written there.
     unsigned char *beginRow(std::size_t need);
@@ -75,14 +72,20 @@ private:
     std::vector<Chunk> m_chunks;
     std::vector<std::size_t> m_chunkSizes;
     std::size_t m_used = 0;  // bytes used in the last chunk
-    // Where each row starts, in blocks of RowBlock: a large table never
+    // Where each row starts, in blocks of BlockRows rows: a large table never
     // copies the rows it has, and a small one grows the first block only.
-    static constexpr std::size_t RowBlock = std::size_t(1) << 15;
-    std::vector<std::vector<RowRef>> m_rows;
+    // Four bytes a row, its offset in its chunk; the block notes the few rows
+    // at which a new chunk begins.
+    static constexpr std::size_t BlockRows = std::size_t(1) << 15;
+    struct RowBlock {
+        std::vector<std::uint32_t> offsets;
+        std::vector<std::uint32_t> chunkFirstRows;  // ascending, the first is 0
+        std::vector<std::uint32_t> chunks;          // the chunk from each of those rows on
+    };
+    std::vector<RowBlock> m_rows;
     qsizetype m_rowCount = 0;
     std::size_t m_populated = 0;  // bytes of the last chunk made resident ahead
-    std::vector<std::optional<QByteArrayView>> m_cells;  // the row being appended
-    std::vector<Cursor::RowCell> m_rowCells;               // the same, from a cursor
+    std::vector<Cursor::RowCell> m_rowCells;  // the row being appended
     std::size_t m_storedBytes = 0;
     std::vector<bool> m_binary;
 };

@@ -99,21 +99,37 @@ TEST_F(GridViewTest, ARefreshKeepsAFarScrollPosition)
     EXPECT_EQ(grid.textMatrix(top, 1), QString::number(top));
 }
 
-// Frozen panes join the body's model and selection only while they show
-// something, and leave them again.
-TEST_F(GridViewTest, PanesShareTheBodysRowsOnlyWhileFrozen)
+// A frozen pane holds a window of the rows it shows, not a row-header record
+// for every row of the body's, and shares the body's selection both ways; it
+// holds nothing while nothing is frozen.
+TEST_F(GridViewTest, AFrozenPaneKnowsOnlyTheRowsItShowsAndSharesTheSelection)
 {
     show();
-    grid.bind(test::numberedStore(30, 3));
+    grid.bind(test::numberedStore(Rows, 3));
     QTableView *pane = view("gridFrozenCols");
     for (int round = 0; round < 2; ++round) {
         grid.setFrozenCols(1);
-        EXPECT_EQ(pane->model(), grid.model());
-        EXPECT_EQ(pane->selectionModel(), body()->selectionModel());
-        grid.setRow(5);
-        EXPECT_EQ(pane->currentIndex().row(), 4);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return viewRows(body()) == Rows; }));
+        grid.setTopRow(Rows / 2);
+        EXPECT_LT(pane->model()->rowCount(), 100);
+        EXPECT_LT(pane->verticalHeader()->count(), 100);
+
+        const int row = Rows / 2 + 3;
+        grid.setRow(row);
+        EXPECT_EQ(pane->currentIndex().data().toString(), grid.textMatrix(row, 1));
+        EXPECT_TRUE(pane->selectionModel()->isSelected(pane->currentIndex()));
+
+        const QPoint at(5, body()->rowViewportPosition(row + 2) + 3);  // two rows further down
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(grid.row(), row + 3);
+        EXPECT_EQ(grid.col(), 1);
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::ShiftModifier, at + QPoint(0, -body()->rowHeight(row)));
+        EXPECT_TRUE(body()->selectionModel()->isSelected(grid.model()->index(row + 2, 0)));
+        EXPECT_TRUE(body()->selectionModel()->isSelected(grid.model()->index(row + 1, 0)));
+
         grid.setFrozenCols(0);
         EXPECT_EQ(pane->model(), nullptr);
+        EXPECT_EQ(grid.row(), row + 2) << "unfreezing leaves the body's selection alone";
     }
 }
 

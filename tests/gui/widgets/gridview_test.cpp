@@ -164,10 +164,23 @@ TEST_F(GridViewTest, FrozenColumnsStayWhileTheRestScrolls)
     EXPECT_EQ(grid.mouseCol(), 2);
     EXPECT_EQ(grid.mouseRow(), 1);
 
+    // At every height the strip shows, and the mouse finds, the body's row
+    // there, also when the body's top row is partly scrolled away.
+    const auto rowsLineUp = [&] {
+        for (int y : {1, b->viewport()->height() / 2, b->viewport()->height() - 2}) {
+            SCOPED_TRACE(y);
+            const int row = b->rowAt(y) + 1;
+            ASSERT_GT(row, 0);
+            EXPECT_EQ(pane->indexAt(QPoint(5, y)).data().toString(), grid.textMatrix(row, 1));
+            sendMouse(pane->viewport(), QEvent::MouseMove, QPoint(5, y));
+            EXPECT_EQ(grid.mouseRow(), row);
+        }
+    };
     grid.setTopRow(50);
     EXPECT_EQ(grid.topRow(), 50);
-    EXPECT_EQ(pane->verticalScrollBar()->value(), b->verticalScrollBar()->value());
-    EXPECT_EQ(pane->rowAt(1), 49);
+    rowsLineUp();
+    b->verticalScrollBar()->setValue(b->verticalScrollBar()->value() + b->rowHeight(0) / 2);
+    rowsLineUp();
 
     grid.resize(700, 420);  // kept in place on resize
     QApplication::processEvents();

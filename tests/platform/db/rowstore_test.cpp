@@ -27,15 +27,26 @@ TEST(RowStore, ManyRowsAcrossChunksStayAddressable)
 {
     RowStore store({u"id"_qs, u"text"_qs});
     const QByteArray filler(1000, 'y');
-    for (int i = 0; i < 20000; ++i) {  // about 20 MB: several chunks
+    const QByteArray huge(5 << 20, 'z');  // longer than a chunk: a chunk of its own
+    const auto text = [&](int i) -> std::optional<QByteArrayView> {
+        if (i % 7 == 0)
+            return std::nullopt;
+        return i % 5000 == 1 ? QByteArrayView(huge) : QByteArrayView(filler);
+    };
+    constexpr int Rows = 20000;  // about 40 MB: many chunks within one block of the row index
+    for (int i = 0; i < Rows; ++i) {
         const QByteArray id = QByteArray::number(i);
-        store.appendRow({QByteArrayView(id), i % 7 == 0 ? std::nullopt : std::optional(QByteArrayView(filler))});
+        store.appendRow({QByteArrayView(id), text(i)});
     }
-    for (int i : {0, 4095, 4096, 4197, 12345, 19999}) {
-        EXPECT_EQ(store.text(i, 0), QString::number(i));
-        EXPECT_EQ(store.isNull(i, 1), i % 7 == 0) << i;
+    for (int i = 0; i < Rows; ++i) {
+        ASSERT_EQ(store.text(i, 0), QString::number(i));
+        const auto cell = store.cell(i, 1);
+        ASSERT_EQ(cell.has_value(), text(i).has_value()) << i;
+        if (cell) {
+            ASSERT_EQ(cell->size(), text(i)->size()) << i;
+        }
     }
-    EXPECT_FALSE(store.cell(20000, 0).has_value());
+    EXPECT_FALSE(store.cell(Rows, 0).has_value());
     EXPECT_FALSE(store.cell(0, 2).has_value());
 }
 

@@ -24,6 +24,13 @@ GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent)
 
 GridModel::~GridModel() = default;
 
+void GridModel::letGo(std::shared_ptr<const db::RowStore> rows)
+{
+    // A big result takes a while to free; a small one is gone at once.
+    if (rows && rows->rowCount() > RowStep)
+        releaseInBackground(std::move(rows));
+}
+
 void GridModel::bind(std::shared_ptr<const db::RowStore> rows)
 {
     beginResetModel();
@@ -38,7 +45,7 @@ void GridModel::bind(std::shared_ptr<const db::RowStore> rows)
     m_marks.clear();
     m_shownRows = std::min(dataRowCount(), RowStep);
     endResetModel();
-    releaseInBackground(std::move(old));  // a big result takes a while to free
+    letGo(std::move(old));
     if (canFetchMore({}))
         m_showMore.start();
     else
@@ -257,7 +264,7 @@ void GridModel::setRowCount(int rows)
         m_showMore.stop();
         dropDataOverlays();
         endResetModel();
-        releaseInBackground(std::move(old));
+        letGo(std::move(old));
         return;
     }
     showRows(current);

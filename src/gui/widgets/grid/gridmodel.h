@@ -127,6 +127,8 @@ private:
     void ensureOwnColumns(int columns);
     int appendOwnRow(const std::vector<std::optional<QByteArrayView>> &cells);
     void dropDataOverlays();
+    // Frees a result no longer shown.
+    void letGo(std::shared_ptr<const db::RowStore> rows);
     void placeRow(int storedRow);  // appends a row shown after the others
     void spellOutRowOrder();
     void cellChanged(int row, int column, const QList<int> &roles);

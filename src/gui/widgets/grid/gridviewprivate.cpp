@@ -4,6 +4,7 @@
 #include "gui/widgets/grid/gridheader.h"
 #include "gui/widgets/grid/gridmodel.h"
 #include "gui/widgets/grid/gridtable.h"
+#include "gui/widgets/grid/panerows.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -92,16 +93,12 @@ void GridView::Private::setUp()
     };
     body->geometriesHook = [this] { layoutPanes(); };
 
-    QScrollBar *bodyV = body->verticalScrollBar();
     QScrollBar *bodyH = body->horizontalScrollBar();
-    QScrollBar *leftV = left->verticalScrollBar();
     QScrollBar *topH = top->horizontalScrollBar();
-    connect(bodyV, &QScrollBar::valueChanged, leftV, &QScrollBar::setValue);
-    connect(leftV, &QScrollBar::valueChanged, bodyV, &QScrollBar::setValue);
+    connect(body->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followBody(); });
     connect(bodyH, &QScrollBar::valueChanged, topH, &QScrollBar::setValue);
     connect(topH, &QScrollBar::valueChanged, bodyH, &QScrollBar::setValue);
     // A pane may learn its range after the body has scrolled.
-    connect(leftV, &QScrollBar::rangeChanged, this, [=] { leftV->setValue(bodyV->value()); });
     connect(topH, &QScrollBar::rangeChanged, this, [=] { topH->setValue(bodyH->value()); });
 
     connect(body->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -163,11 +160,12 @@ void GridView::Private::setUpView(GridTable *view)
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->copyHook = [this] { q->copySelection(); };
-    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
+        if (const QModelIndex index = gridIndex(at); index.isValid())
             Q_EMIT q->cellDoubleClicked(index.row() + 1, index.column() + 1);
     });
-    view->allowEdit = [this](const QModelIndex &index) {
+    view->allowEdit = [this](const QModelIndex &at) {
+        const QModelIndex index = gridIndex(at);
         bool cancel = false;
         Q_EMIT q->beforeEdit(index.row() + 1, index.column() + 1, &cancel);
         return !cancel;
@@ -199,8 +197,11 @@ void GridView::Private::applyLayout()
     attachPane(left, kc > 0);
     attachPane(top, kr > 0);
     attachPane(corner, kc > 0 && kr > 0);
+    for (GridTable *pane : {top, corner})
+        if (auto *rows = qobject_cast<PaneRows *>(pane->model()))
+            rows->setWindow(0, kr);
     for (GridTable *view : views()) {
-        if (view->model() != model)
+        if (!view->model())
             continue;
         GridHeader *header = view->columnHeader();
         const bool frozenPart = view == left || view == corner;
@@ -215,7 +216,7 @@ void GridView::Private::applyLayout()
             if (header->isSectionHidden(c) != hide)
                 header->setSectionHidden(c, hide);
         }
-        if (view == body || view == left) {
+        if (view == body) {  // the left strip's window starts below the frozen rows
             GridHeader *rows = view->rowHeader();
             for (int r = 0; r < std::max(kr, hiddenRowsApplied); ++r) {
                 const bool hide = r < kr;
@@ -230,22 +231,54 @@ void GridView::Private::applyLayout()
     body->relayout();
 }
 
-// A pane with nothing frozen to show keeps no model: every view's row header
-// holds a record per row, which a million rows make dear. An attached pane
-// shares the body's selection.
+// A pane with nothing frozen to show keeps no model; one that shows some has
+// a window of the rows and the body's selection.
 void GridView::Private::attachPane(GridTable *pane, bool attached)
 {
-    if ((pane->model() == model) == attached)
+    if ((pane->model() != nullptr) == attached)
         return;
-    QItemSelectionModel *before = pane->selectionModel();
-    pane->setModel(attached ? model : nullptr);
+    QAbstractItemModel *before = pane->model();
+    QItemSelectionModel *selectionBefore = pane->selectionModel();
     if (attached) {
+        auto *rows = new PaneRows(model, pane);
+        pane->setModel(rows);
         QItemSelectionModel *own = pane->selectionModel();
-        pane->setSelectionModel(body->selectionModel());
+        pane->setSelectionModel(new PaneSelection(rows, body->selectionModel()));
         delete own;
+    } else {
+        pane->setModel(nullptr);
     }
-    if (before != body->selectionModel())
-        delete before;
+    delete selectionBefore;
+    delete before;
+    if (pane == left)
+        followBody();
+}
+
+void GridView::Private::followBody()
+{
+    auto *rows = qobject_cast<PaneRows *>(left->model());
+    if (!rows)
+        return;
+    // From the first row the body shows, partly or whole, a screenful and one.
+    GridHeader *bodyRows = body->rowHeader();
+    const int first = body->rowAt(0);
+    const int count = body->viewport()->height() / std::max(1, bodyRows->defaultSectionSize()) + 2;
+    rows->setWindow(first < 0 ? model->rowCount() : first, count);
+    left->relayout();
+    // The strip's first row lies where the body's does, its top maybe hidden.
+    left->verticalScrollBar()->setValue(first < 0 ? 0 : -bodyRows->sectionViewportPosition(first));
+}
+
+int GridView::Private::gridRow(const GridTable *view, int viewRow) const
+{
+    const auto *rows = qobject_cast<const PaneRows *>(view->model());
+    return rows && viewRow >= 0 ? rows->first() + viewRow : viewRow;
+}
+
+QModelIndex GridView::Private::gridIndex(const QModelIndex &index) const
+{
+    const auto *rows = qobject_cast<const PaneRows *>(index.model());
+    return rows ? rows->mapToSource(index) : index;
 }
 
 void GridView::Private::layoutPanes()
@@ -296,7 +329,7 @@ void GridView::Private::layoutPanes()
         corner->setGeometry(f + vhw, f + hh, fw, fh);
         corner->raise();
     }
-    left->verticalScrollBar()->setValue(body->verticalScrollBar()->value());
+    followBody();
     top->horizontalScrollBar()->setValue(body->horizontalScrollBar()->value());
     stretchLastColumn();
     layingOut = false;
@@ -435,7 +468,7 @@ void GridView::Private::track(const Watched &w, QPoint pos)
 {
     switch (w.part) {
     case Part::Cells: {
-        const int r = w.view->rowAt(pos.y());
+        const int r = gridRow(w.view, w.view->rowAt(pos.y()));
         const int c = w.view->columnAt(pos.x());
         mouseRow = r < 0 ? -1 : r + 1;
         mouseCol = c < 0 ? -1 : c + 1;
@@ -448,7 +481,7 @@ void GridView::Private::track(const Watched &w, QPoint pos)
         break;
     }
     case Part::RowHeader: {
-        const int r = w.view->verticalHeader()->logicalIndexAt(pos.y());
+        const int r = gridRow(w.view, w.view->verticalHeader()->logicalIndexAt(pos.y()));
         mouseRow = r < 0 ? -1 : r + 1;
         mouseCol = 0;
         break;

@@ -32,10 +32,11 @@ struct ColumnMeta {
 
 }  // namespace gridview
 
-// The body is one table view; frozen columns and rows are further views of
-// the same model and selection laid over it (left strip, top strip and their
-// corner). The body hides the frozen sections and its headers are made
-// thicker by the frozen size, so its viewport starts where the panes end.
+// The body is one table view; frozen columns and rows are further views laid
+// over it (left strip, top strip and their corner), each of a window of the
+// model's rows and sharing the body's selection. The body hides the frozen
+// sections and its headers are made thicker by the frozen size, so its
+// viewport starts where the panes end.
 class GridView::Private : public QObject {
 public:
     enum class Part { Cells, ColumnHeader, RowHeader };
@@ -91,11 +92,16 @@ public:
     void setUp();
     void setUpView(GridTable *view);
     void setUpRowHeader(GridTable *view);
-    // After a big result has gone: fresh row headers, and the freed memory
-    // back to the system.
+    // After a big result has gone: fresh row headers, as a header keeps a
+    // record for every row it has ever had.
     void dropOversizedRowHeaders();
     void applyLayout();
     void attachPane(GridTable *pane, bool attached);
+    // The left strip's window follows the rows the body shows.
+    void followBody();
+    // A view's row or cell as the grid's: a pane holds a window of the rows.
+    int gridRow(const GridTable *view, int viewRow) const;
+    QModelIndex gridIndex(const QModelIndex &index) const;
     void layoutPanes();
     void stretchLastColumn();
     void reorder(const std::function<void()> &change);
