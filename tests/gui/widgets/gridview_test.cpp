@@ -222,6 +222,29 @@ TEST_F(GridViewTest, FrozenRowsStayWhileTheRestScrolls)
               QRect(view("gridFrozenCols")->x(), pane->y(), grid.colWidth(1), pane->height()));
 }
 
+// The body hides the frozen columns, yet the keys still move from a frozen
+// cell, and never into the frozen rows above.
+TEST_F(GridViewTest, KeysMoveUpAndDownFromAFrozenCell)
+{
+    grid.bind(numberedStore(200, 5));
+    show(500, 300);
+    grid.setFrozenRows(1);
+    grid.setFrozenCols(1);
+    QTest::mouseClick(view("gridFrozenCols")->viewport(), Qt::LeftButton, {},
+                      QPoint(5, body()->rowViewportPosition(4) + 3));
+    ASSERT_EQ(grid.row(), 5);
+    ASSERT_EQ(grid.col(), 1);
+    QTest::keyClick(body(), Qt::Key_Down);
+    EXPECT_EQ(grid.row(), 6);
+    QTest::keyClick(body(), Qt::Key_PageDown);
+    EXPECT_GT(grid.row(), 6 + 5);
+    EXPECT_TRUE(grid.rowIsVisible(grid.row()));
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(body(), Qt::Key_Up);
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.col(), 1);
+}
+
 TEST_F(GridViewTest, SetRowRaisesRowColChangeBeforeReturning)
 {
     grid.bind(numberedStore(1000, 3));

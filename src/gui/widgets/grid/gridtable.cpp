@@ -53,7 +53,38 @@ QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
         while (model()->canFetchMore({}) && currentIndex().row() + page >= model()->rowCount())
             model()->fetchMore({});
     }
-    return QTableView::moveCursor(action, modifiers);
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    const QModelIndex current = currentIndex();
+    if (next.isValid() || !current.isValid() || !isColumnHidden(current.column()))
+        return next;
+    // The current cell is in a frozen column, which the body hides and so
+    // cannot move from: up and down still go from row to row in it.
+    const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+    int step = 0;
+    switch (action) {
+    case MoveUp:
+        step = -1;
+        break;
+    case MoveDown:
+        step = 1;
+        break;
+    case MovePageUp:
+        step = -page;
+        break;
+    case MovePageDown:
+        step = page;
+        break;
+    default:
+        return next;
+    }
+    const int rows = model()->rowCount();
+    int row = std::clamp(current.row() + step, 0, rows - 1);
+    const int towards = step < 0 ? -1 : 1;
+    while (row >= 0 && row < rows && isRowHidden(row))  // frozen rows are the top pane's
+        row += towards;
+    if (row < 0 || row >= rows)
+        return next;
+    return model()->index(row, current.column());
 }
 
 void GridTable::fetchAll()
