@@ -33,19 +33,37 @@ PaneRows::PaneRows(GridModel *grid, QObject *parent) : QAbstractProxyModel(paren
     connect(grid, &M::columnsRemoved, this, release);
     connect(grid, &M::columnsAboutToBeMoved, this, hold);
     connect(grid, &M::columnsMoved, this, release);
-    // Rows the grid learns of past the window leave it alone.
-    connect(grid, &M::rowsInserted, this, [this](const QModelIndex &, int start) {
-        if (start < m_first + m_wantCount)
+    // Rows the grid learns of past the window leave it alone, unless it
+    // wants more than it has.
+    connect(grid, &M::rowsInserted, this, [this, hold, release](const QModelIndex &, int start) {
+        if (start < m_first + m_count) {
+            hold();
+            release();
+        } else {
             refit();
+        }
+    });
+    connect(grid, &M::headerDataChanged, this, [this](Qt::Orientation orientation, int first, int last) {
+        if (orientation == Qt::Horizontal)
+            Q_EMIT headerDataChanged(orientation, first, last);
+        else if (const auto rows = shownRows(first, last))
+            Q_EMIT headerDataChanged(orientation, rows->first, rows->second);
     });
     connect(grid, &M::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-                const int top = std::max(topLeft.row(), m_first);
-                const int bottom = std::min(bottomRight.row(), m_first + m_count - 1);
-                if (top <= bottom)
-                    Q_EMIT dataChanged(index(top - m_first, topLeft.column()),
-                                       index(bottom - m_first, bottomRight.column()), roles);
+                if (const auto rows = shownRows(topLeft.row(), bottomRight.row()))
+                    Q_EMIT dataChanged(index(rows->first, topLeft.column()), index(rows->second, bottomRight.column()),
+                                       roles);
             });
+}
+
+std::optional<std::pair<int, int>> PaneRows::shownRows(int first, int last) const
+{
+    const int top = std::max(first, m_first);
+    const int bottom = std::min(last, m_first + m_count - 1);
+    if (top > bottom)
+        return std::nullopt;
+    return std::pair(top - m_first, bottom - m_first);
 }
 
 void PaneRows::setWindow(int first, int count)
@@ -140,7 +158,7 @@ QVariant PaneRows::headerData(int section, Qt::Orientation orientation, int role
 }
 
 PaneSelection::PaneSelection(PaneRows *rows, QItemSelectionModel *grid)
-    : QItemSelectionModel(rows), m_rows(rows), m_grid(grid)
+    : QItemSelectionModel(rows, rows), m_rows(rows), m_grid(grid)
 {
     connect(grid, &QItemSelectionModel::selectionChanged, this, &PaneSelection::follow);
     connect(grid, &QItemSelectionModel::currentChanged, this, &PaneSelection::follow);

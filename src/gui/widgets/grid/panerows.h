@@ -2,6 +2,7 @@
 
 #include <QAbstractProxyModel>
 #include <QItemSelectionModel>
+#include <optional>
 #include <utility>
 
 namespace tw {
@@ -40,6 +41,8 @@ private:
     void refit();
     // The window wanted, within the grid's rows: first row and count.
     std::pair<int, int> fitted() const;
+    // The grid's rows first..last that the window shows, as the pane's rows.
+    std::optional<std::pair<int, int>> shownRows(int first, int last) const;
 
     int m_wantFirst = 0;
     int m_wantCount = 0;
@@ -49,7 +52,7 @@ private:
 
 // A pane's selection is the body's: what the user does in the pane goes to
 // the body's selection model, and the pane keeps the part of the body's
-// selection that falls in its window.
+// selection that falls in its window. It lives as long as its rows.
 class PaneSelection : public QItemSelectionModel {
     Q_OBJECT
 public:
