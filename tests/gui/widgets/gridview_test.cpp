@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -236,6 +237,13 @@ TEST_F(GridViewTest, KeysMoveUpAndDownFromAFrozenCell)
     ASSERT_EQ(grid.col(), 1);
     QTest::keyClick(body(), Qt::Key_Down);
     EXPECT_EQ(grid.row(), 6);
+    // Shift runs the selection down the column from where it began.
+    QTest::keyClick(body(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(body(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(body(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(grid.row(), 7);
+    EXPECT_EQ(body()->selectionModel()->selection(),
+              QItemSelection(grid.model()->index(5, 0), grid.model()->index(6, 0)));
     QTest::keyClick(body(), Qt::Key_PageDown);
     EXPECT_GT(grid.row(), 6 + 5);
     EXPECT_TRUE(grid.rowIsVisible(grid.row()));

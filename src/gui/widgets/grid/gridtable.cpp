@@ -118,7 +118,55 @@ void GridTable::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (extendFrozenSelection(event)) {
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+// Qt extends a selection with Shift by the rectangle its cells take on
+// screen, and a frozen cell takes none in the body that hides its column:
+// the selection then runs down the column from where it began.
+bool GridTable::extendFrozenSelection(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if (!(event->modifiers() & Qt::ShiftModifier) || !current.isValid() || !isColumnHidden(current.column()))
+        return false;
+    CursorAction action;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        action = MoveUp;
+        break;
+    case Qt::Key_Down:
+        action = MoveDown;
+        break;
+    case Qt::Key_PageUp:
+        action = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        action = MovePageDown;
+        break;
+    default:
+        return false;
+    }
+    const QModelIndex next = moveCursor(action, event->modifiers());
+    if (!next.isValid() || next == current)
+        return true;
+    // Where the selection began: the far end of a run down this column that
+    // ends at the current cell, or else the current cell.
+    QModelIndex anchor = current;
+    const QItemSelection selected = selectionModel()->selection();
+    if (selected.size() == 1 && selected[0].left() == current.column() && selected[0].right() == current.column()) {
+        if (selected[0].top() == current.row())
+            anchor = selected[0].bottomRight();
+        else if (selected[0].bottom() == current.row())
+            anchor = selected[0].topLeft();
+    }
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(anchor, next), QItemSelectionModel::ClearAndSelect);
+    scrollTo(next);
+    return true;
 }
 
 void GridTable::wheelEvent(QWheelEvent *event)

@@ -41,6 +41,7 @@ protected:
 
 private:
     void fetchAll();
+    bool extendFrozenSelection(QKeyEvent *event);
 };
 
 }  // namespace tw
