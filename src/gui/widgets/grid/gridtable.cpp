@@ -49,7 +49,7 @@ QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     } else if (action == MoveEnd) {
         fetchAll();
     } else if (action == MovePageDown || action == MoveDown) {
-        const int page = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+        const int page = rowsPerPage() + 1;
         while (model()->canFetchMore({}) && currentIndex().row() + page >= model()->rowCount())
             model()->fetchMore({});
     }
@@ -59,7 +59,7 @@ QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
         return next;
     // The current cell is in a frozen column, which the body hides and so
     // cannot move from: up and down still go from row to row in it.
-    const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+    const int page = std::max(1, rowsPerPage());
     int step = 0;
     switch (action) {
     case MoveUp:
@@ -85,6 +85,11 @@ QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     if (row < 0 || row >= rows)
         return next;
     return model()->index(row, current.column());
+}
+
+int GridTable::rowsPerPage() const
+{
+    return viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize());
 }
 
 void GridTable::fetchAll()

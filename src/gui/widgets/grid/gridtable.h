@@ -41,6 +41,8 @@ protected:
 
 private:
     void fetchAll();
+    // Whole rows the viewport shows at the default row height.
+    int rowsPerPage() const;
     bool extendFrozenSelection(QKeyEvent *event);
 };
 
