@@ -114,17 +114,29 @@ Q_ALWAYS_INLINE bool CellMatcher::asciiMatch(QByteArrayView cell, bool &nonAscii
     const std::uint64_t firsts = Ones * first;
     const qsizetype last = n - m;  // where the last possible match starts
     std::uint64_t seenWords = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
+    // Whether the text starts in the eight bytes at `at`.
+    const auto inWord = [&](qsizetype at) {
         std::uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
+        std::memcpy(&word, p + at, sizeof word);
         seenWords |= word;
         const std::uint64_t diff = (word | caseBits) ^ firsts;  // a zero byte where the first byte may lie
         if (((diff - Ones) & ~diff & Highs) == 0)
-            continue;
-        for (qsizetype j = i; j < i + 8 && j <= last; ++j)
+            return false;
+        for (qsizetype j = at; j < at + 8 && j <= last; ++j)
             if (AsciiLower[p[j]] == first && startsAt(j))
                 return true;
+        return false;
+    };
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (inWord(i))
+            return true;
+    if (i < n && n >= 8) {
+        // The last bytes as one more word, which overlaps the one before:
+        // a byte looked at twice cannot start a match the first look missed.
+        if (inWord(n - 8))
+            return true;
+        i = n;
     }
     unsigned char seen = (seenWords & Highs) ? 0x80 : 0;
     for (; i < n; ++i) {
@@ -151,6 +163,11 @@ bool CellMatcher::matchesUtf8(QByteArrayView cell) const
         nonAscii = hasNonAscii(cell);
     }
     return nonAscii && matchesText(QString::fromUtf8(cell));
+}
+
+bool CellMatcher::passes(QByteArrayView cell) const
+{
+    return matchesUtf8(cell);
 }
 
 }  // namespace tw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/celltest.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -14,9 +16,13 @@ class GridCells;
 // case, and only a cell with other characters and no such match is decoded,
 // so a search over a large table builds almost no strings while non-ASCII
 // letters still match in any case (Ü and ü).
-class CellMatcher {
+// A connection may run it as a db::CellTest while it steps the rows.
+class CellMatcher final : public db::CellTest {
 public:
     CellMatcher(const QString &searchText, bool exactMatch);
+
+    bool numbersMayPass() const override { return m_mayMatchNumbers; }
+    bool passes(QByteArrayView cell) const override;
 
     bool matches(const GridCells &grid, int row, int col);
     // The same test on a cell's UTF-8 bytes.

@@ -14,7 +14,8 @@ namespace tw {
 
 // Tests each cell of a table's rows against a matcher while they are read,
 // in the order the window's search reads a grid: rows down, each row across.
-// The cursor's bytes are tested where they lie.
+// Cells are tested where they lie: inside the database's engine as it steps
+// the rows where the connection can (cellTest()), else in the cursor's bytes.
 class SearchRowSink : public RowSink {
 public:
     // A matching cell: its row from 1, its column's name and its bytes
@@ -25,6 +26,7 @@ public:
 
     void begin(db::Cursor &cursor) override;
     void row(db::Cursor &cursor) override;
+    const db::CellTest *cellTest() const override { return &m_matcher; }
 
     qint64 rowsRead() const { return m_row; }
 

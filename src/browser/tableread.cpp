@@ -158,7 +158,8 @@ TableLoad streamTable(db::Connection &connection, const TableLoadRequest &reques
     TableLoad &load = *shape;
     std::unique_ptr<db::Cursor> cursor;
     try {
-        cursor = connection.query(load.query->sql);
+        const db::CellTest *test = sink.cellTest();
+        cursor = test ? connection.queryTested(load.query->sql, *test) : connection.query(load.query->sql);
     } catch (const Error &error) {
         load.data = std::make_shared<const db::RowStore>(load.query->columns);
         keepRowsError(load, columnListError, error);

@@ -5,6 +5,7 @@
 namespace tw {
 
 namespace db {
+class CellTest;
 class Connection;
 class Cursor;
 }  // namespace db
@@ -19,6 +20,10 @@ public:
     // Each row while the cursor stands on it. An Error thrown here is the
     // sink's own (a full disk, say): it ends the read and reaches the caller.
     virtual void row(db::Cursor &cursor) = 0;
+    // A test the sink puts every cell to, which the connection may then run
+    // as it steps the rows: cells that fail it may reach the sink as NULL.
+    // Null for a sink that takes every cell.
+    virtual const db::CellTest *cellTest() const { return nullptr; }
 };
 
 // readTable without keeping the rows: each goes to the sink as the cursor

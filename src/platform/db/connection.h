@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/celltest.h"
 #include "platform/db/cursor.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbkind.h"
@@ -64,6 +65,17 @@ public:
 
     virtual std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) = 0;
     virtual CommandResult execute(const QString &sql, const QVariantList &params = {}) = 0;
+
+    // The rows of a query, as query() gives them, except that cells failing
+    // `test` may read as NULL: a reader that keeps only the cells passing a
+    // test (a search) lets an engine that can test them where it steps the
+    // rows do so. The reader still tests the cells it is given. `test` must
+    // outlive the cursor. By default every cell comes.
+    virtual std::unique_ptr<Cursor> queryTested(const QString &sql, const CellTest &test)
+    {
+        Q_UNUSED(test);
+        return query(sql);
+    }
 
     // Runs a text as typed, which may hold several statements, and returns
     // its first result only. The statements after the first one run too,

@@ -24,6 +24,7 @@ public:
     QString databaseName() const override { return m_databaseName; }
 
     std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) override;
+    std::unique_ptr<Cursor> queryTested(const QString &sql, const CellTest &test) override;
     CommandResult execute(const QString &sql, const QVariantList &params = {}) override;
     BatchResult executeBatch(const QString &sql, const RecordSet::Progress &progress = {}) override;
     QStringList primaryKeyColumns(const QString &table) override;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/db/cursor.h"
+#include "platform/sqlite/sqlitestatement.h"
+
+#include <vector>
+
+namespace tw::db::sqlite {
+
+// A query's rows as the embedded database steps them.
+class SqliteCursor : public Cursor {
+public:
+    SqliteCursor(sqlite3 *db, const QString &sql, const QVariantList &params) : m_stmt(db, sql, params) {}
+    explicit SqliteCursor(Statement statement) : m_stmt(std::move(statement)) {}
+
+    int columnCount() const override { return sqlite3_column_count(m_stmt.get()); }
+    QString columnName(int column) const override;
+    bool next() override;
+    bool isNull(int column) const override { return type(column) == SQLITE_NULL; }
+    bool isNumberCell(int column) override;
+    QByteArrayView text(int column) override;
+    void rowCells(RowCell *out, bool numberText) override;
+    bool isBinaryColumn(int column) const override;
+
+private:
+    // A cell's type, asked once per row: a million rows make every call count.
+    int type(int column) const
+    {
+        int &t = m_types[std::size_t(column)];
+        if (t < 0)
+            t = sqlite3_column_type(m_stmt.get(), column);
+        return t;
+    }
+    QByteArrayView integerText(int column, sqlite3_int64 value);
+    QByteArrayView blobText(int column);
+    void growBuffers();
+
+    Statement m_stmt;
+    mutable std::vector<int> m_types;
+    // One of each per column: a row's views all live until next().
+    std::vector<IntegerBuffer> m_numbers;
+    std::vector<QByteArray> m_hex;
+    std::vector<bool> m_sawBlob;
+};
+
+// Whether a column declared so holds bytes, so that it is binary while it
+// holds only NULLs.
+bool declaredBinary(const char *declaredType);
+
+}  // namespace tw::db::sqlite

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QVariantList>
+#include <array>
+#include <sqlite3.h>
+
+// What the embedded database's connection and cursors share: statements and
+// the text of cells.
+namespace tw::db::sqlite {
+
+// Throws the connection's error for a result code: errc::Cancelled for an
+// interrupted statement, the database's own message otherwise.
+[[noreturn]] void fail(sqlite3 *db, int rc);
+
+class Statement {
+public:
+    // The text's first statement, with its parameters bound.
+    Statement(sqlite3 *db, const QString &sql, const QVariantList &params);
+    Statement(Statement &&other) noexcept;
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    Statement &operator=(Statement &&) = delete;
+
+    // The statement of a UTF-8 text that starts at `next`, which then points
+    // past it. Blanks, comments and lone semicolons are passed over; with
+    // nothing else left, the statement is null (get() == nullptr).
+    static Statement following(sqlite3 *db, const char *&next, const char *end);
+
+    static DbError emptyStatement();
+
+    // True while a row is available.
+    bool step();
+    sqlite3_stmt *get() const { return m_stmt; }
+
+    // Runs the statement to its end and says how many records it changed.
+    qint64 runForChanges();
+
+private:
+    explicit Statement(sqlite3 *db) : m_db(db) {}
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// The text SQLite gives an integer, written to `buffer`: its own conversion
+// costs a call chain, a strlen and a change of the value per cell.
+using IntegerBuffer = std::array<char, 20>;  // "-9223372036854775808"
+QByteArrayView integerText(sqlite3_int64 value, IntegerBuffer &buffer);
+
+}  // namespace tw::db::sqlite
