@@ -70,31 +70,24 @@ void SqliteCursor::rowCells(RowCell *out, bool numberText)
 
 bool SqliteCursor::isBinaryColumn(int column) const
 {
-    if (std::size_t(column) < m_sawBlob.size() && m_sawBlob[std::size_t(column)])
+    if (m_sawBlob[std::size_t(column)])
         return true;
     return declaredBinary(sqlite3_column_decltype(m_stmt.get(), column));
 }
 
-void SqliteCursor::growBuffers()
+// Once, as the statement's columns are known: the reads of a cell must not
+// have to ask.
+void SqliteCursor::sizeBuffers()
 {
     const auto columns = std::size_t(columnCount());
-    if (m_numbers.size() < columns) {
-        m_numbers.resize(columns);
-        m_hex.resize(columns);
-        m_sawBlob.resize(columns);
-    }
-}
-
-QByteArrayView SqliteCursor::integerText(int column, sqlite3_int64 value)
-{
-    growBuffers();
-    return sqlite::integerText(value, m_numbers[std::size_t(column)]);
+    m_numbers.resize(columns);
+    m_hex.resize(columns);
+    m_sawBlob.resize(columns);
 }
 
 // Bytes never reach the rows raw: they would not be text.
 QByteArrayView SqliteCursor::blobText(int column)
 {
-    growBuffers();
     m_sawBlob[std::size_t(column)] = true;
     const void *data = sqlite3_column_blob(m_stmt.get(), column);
     const int size = sqlite3_column_bytes(m_stmt.get(), column);

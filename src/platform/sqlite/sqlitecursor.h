@@ -10,8 +10,11 @@ namespace tw::db::sqlite {
 // A query's rows as the embedded database steps them.
 class SqliteCursor : public Cursor {
 public:
-    SqliteCursor(sqlite3 *db, const QString &sql, const QVariantList &params) : m_stmt(db, sql, params) {}
-    explicit SqliteCursor(Statement statement) : m_stmt(std::move(statement)) {}
+    SqliteCursor(sqlite3 *db, const QString &sql, const QVariantList &params) : m_stmt(db, sql, params)
+    {
+        sizeBuffers();
+    }
+    explicit SqliteCursor(Statement statement) : m_stmt(std::move(statement)) { sizeBuffers(); }
 
     int columnCount() const override { return sqlite3_column_count(m_stmt.get()); }
     QString columnName(int column) const override;
@@ -31,9 +34,12 @@ private:
             t = sqlite3_column_type(m_stmt.get(), column);
         return t;
     }
-    QByteArrayView integerText(int column, sqlite3_int64 value);
+    QByteArrayView integerText(int column, sqlite3_int64 value)
+    {
+        return sqlite::integerText(value, m_numbers[std::size_t(column)]);
+    }
     QByteArrayView blobText(int column);
-    void growBuffers();
+    void sizeBuffers();
 
     Statement m_stmt;
     mutable std::vector<int> m_types;

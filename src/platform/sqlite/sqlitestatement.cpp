@@ -1,6 +1,5 @@
 #include "platform/sqlite/sqlitestatement.h"
 
-#include <cstdint>
 #include <utility>
 
 namespace tw::db::sqlite {
@@ -116,21 +115,6 @@ qint64 Statement::runForChanges()
     while (step()) {
     }
     return sqlite3_total_changes64(m_db) == before ? 0 : sqlite3_changes64(m_db);
-}
-
-QByteArrayView integerText(sqlite3_int64 value, IntegerBuffer &buffer)
-{
-    char *const end = buffer.data() + buffer.size();
-    char *p = end;
-    // Negated as unsigned, so that the smallest int64 has a positive twin.
-    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
-    do {
-        *--p = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (value < 0)
-        *--p = '-';
-    return {p, end - p};
 }
 
 }  // namespace tw::db::sqlite

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 #include <array>
+#include <cstdint>
 #include <sqlite3.h>
 
 // What the embedded database's connection and cursors share: statements and
@@ -49,7 +50,21 @@ private:
 
 // The text SQLite gives an integer, written to `buffer`: its own conversion
 // costs a call chain, a strlen and a change of the value per cell.
+// Inline: a large read calls it for every number.
 using IntegerBuffer = std::array<char, 20>;  // "-9223372036854775808"
-QByteArrayView integerText(sqlite3_int64 value, IntegerBuffer &buffer);
+inline QByteArrayView integerText(sqlite3_int64 value, IntegerBuffer &buffer)
+{
+    char *const end = buffer.data() + buffer.size();
+    char *p = end;
+    // Negated as unsigned, so that the smallest int64 has a positive twin.
+    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *--p = '-';
+    return {p, end - p};
+}
 
 }  // namespace tw::db::sqlite
