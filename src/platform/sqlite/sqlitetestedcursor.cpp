@@ -73,6 +73,47 @@ TestedRow *boundRow(sqlite3_context *context, sqlite3_value *bound)
     return row;
 }
 
+// Tests `count` cells from column `first` on; whether any passed.
+bool testEach(TestedRow &row, int first, int count, sqlite3_value **cells)
+{
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        sqlite3_value *value = cells[i];
+        const int column = first + i;
+        QByteArrayView text;
+        Cursor::RowCell::Kind kind = Cursor::RowCell::Text;
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL:
+            continue;
+        case SQLITE_INTEGER:
+            if (!row.numbers)
+                continue;
+            kind = Cursor::RowCell::Number;
+            text = integerText(sqlite3_value_int64(value), row.number);
+            break;
+        case SQLITE_FLOAT:
+            if (!row.numbers)
+                continue;
+            kind = Cursor::RowCell::Number;
+            text = valueText(value);
+            break;
+        case SQLITE_BLOB:
+            row.sawBlob[std::size_t(column)] = true;
+            text = binaryCellText({static_cast<const char *>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)},
+                                  row.hex);
+            break;
+        default:
+            text = storedText(value);
+            break;
+        }
+        if (row.test->passes(text)) {
+            row.keep(column, kind, text);
+            any = true;
+        }
+    }
+    return any;
+}
+
 // tw_testcells(row, first column, cell, cell, ...): tests each cell as
 // SqliteCursor would give its text, keeps those that pass in the row, and
 // returns whether any did. The call with the first column counts the row.
@@ -86,42 +127,14 @@ void testCells(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
     if (first == 0)
         ++row->tested;
-    bool any = false;
-    for (int i = 2; i < argc; ++i) {
-        sqlite3_value *value = argv[i];
-        const int column = first + i - 2;
-        QByteArrayView text;
-        Cursor::RowCell::Kind kind = Cursor::RowCell::Text;
-        switch (sqlite3_value_type(value)) {
-        case SQLITE_NULL:
-            continue;
-        case SQLITE_INTEGER:
-            if (!row->numbers)
-                continue;
-            kind = Cursor::RowCell::Number;
-            text = integerText(sqlite3_value_int64(value), row->number);
-            break;
-        case SQLITE_FLOAT:
-            if (!row->numbers)
-                continue;
-            kind = Cursor::RowCell::Number;
-            text = valueText(value);
-            break;
-        case SQLITE_BLOB:
-            row->sawBlob[std::size_t(column)] = true;
-            text = binaryCellText({static_cast<const char *>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)},
-                                  row->hex);
-            break;
-        default:
-            text = storedText(value);
-            break;
-        }
-        if (row->test->passes(text)) {
-            row->keep(column, kind, text);
-            any = true;
-        }
+    try {
+        sqlite3_result_int(context, testEach(*row, first, argc - 2, argv + 2));
+    } catch (const std::bad_alloc &) {
+        // Nothing may leave the engine's own frames but a result.
+        sqlite3_result_error_nomem(context);
+    } catch (...) {
+        sqlite3_result_error(context, "tw_testcells could not test a row", -1);
     }
-    sqlite3_result_int(context, any);
 }
 
 // The engine steps only to the rows with a cell that passed, and stays in
@@ -208,6 +221,27 @@ private:
     std::exception_ptr m_failure;
 };
 
+// Whether a query reads one table's rows and gives each of them, all its
+// columns as they are: its program does nothing else. Anything not known
+// to keep every row counts as a filter.
+bool keepsEveryRow(sqlite3 *db, const QString &sql)
+{
+    static const QSet<QByteArray> plainScan{"Init",      "Transaction", "Goto", "OpenRead", "Rewind", "Column",
+                                            "Rowid",     "RealAffinity", "ResultRow", "Next", "Halt"};
+    try {
+        Statement program(db, u"EXPLAIN " + sql + u'\n', {});
+        int tables = 0;
+        while (program.step()) {
+            const QByteArray opcode(reinterpret_cast<const char *>(sqlite3_column_text(program.get(), 1)));
+            if (!plainScan.contains(opcode) || (opcode == "OpenRead" && ++tables > 1))
+                return false;
+        }
+        return tables == 1;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void addCellTestFunction(sqlite3 *db)
@@ -244,10 +278,6 @@ std::unique_ptr<Cursor> testedQuery(sqlite3 *db, const QString &sql, const CellT
     }
     if (names.isEmpty())
         return nullptr;
-    // The query read whole within another, which calls the function on
-    // each row's cells as the engine holds them and stops at the rows with
-    // a cell that passed. The engine merges the two, so the rows come in the
-    // same order as the query's own.
     QString calls;
     for (int first = 0; first < names.size(); first += CellsPerCall) {
         // "|" runs every call, where "or" would stop at the first that passes.
@@ -256,8 +286,19 @@ std::unique_ptr<Cursor> testedQuery(sqlite3 *db, const QString &sql, const CellT
             calls += u", " + quoteIdentifier(DbKind::Sqlite, names.at(c));
         calls += u')';
     }
-    // The line break ends a comment the query may close with.
-    const QString tested = u"SELECT 1 FROM (" + sql + u"\n) WHERE " + calls;
+    // The line breaks end a comment the query may close with.
+    const QString tested =
+        keepsEveryRow(db, sql)
+            // Merged with the query, the calls test each row's cells where
+            // the engine holds them, and the engine stops only at rows with
+            // a cell that passed.
+            ? QString(u"SELECT 1 FROM (" + sql + u"\n) WHERE " + calls)
+            // Merged, the engine could test a row's cells before the query's
+            // own conditions drop the row, and the rows would lose their
+            // numbers: the calls become the only column of the query merged
+            // with the one given, which its LIMIT keeps apart from the outer
+            // one. That costs a hand-over a row, still in the engine's loop.
+            : QString(u"SELECT 1 FROM (SELECT " + calls + u" AS passed FROM (" + sql + u"\n) LIMIT -1) WHERE passed");
     try {
         return std::make_unique<TestedCursor>(db, tested, std::move(names), std::move(binary), test);
     } catch (const DbError &) {

@@ -119,6 +119,25 @@ TEST(SqliteTestedRead, GivesThePassingCellsOfEveryKindRowForRow)
     expectPlainCellsThatPass(connection, u"select d, b from Kinds -- by hand"_qs, Contains("1", true));
 }
 
+// The query's own filters decide which rows there are before any cell is
+// tested, whatever order the engine would test its conditions in.
+TEST(SqliteTestedRead, TestsOnlyTheRowsTheQueryKeeps)
+{
+    QString script = u"create table Person (id integer, name text); create table Kept (id integer);"_qs;
+    for (int i = 1; i <= 60; ++i)
+        script += u"insert into Person values (%1, 'name %1');"_qs.arg(i);
+    script += u"insert into Kept values (3), (17), (18), (40);"
+              "create view KeptPeople as select name, id from Person where id in (select id from Kept) "
+              "and name like 'name%';"_qs;
+    test::SampleFolder folder{script};
+    SqliteConnection connection(QDir(folder.path()).filePath(u"ZorvaDb.sqlite"_qs), u"ZorvaDb"_qs);
+    for (const QString &sql : {u"select * from KeptPeople"_qs,
+                               u"select name from Person where id % 7 = 0 and id in (select id from Kept union select 49)"_qs,
+                               u"select p.name from Person p join Kept k on k.id = p.id"_qs,
+                               u"select name from Person order by id desc limit 10"_qs})
+        expectPlainCellsThatPass(connection, sql, Contains("4", false));
+}
+
 TEST(SqliteTestedRead, QueriesItCannotWrapAreReadPlainly)
 {
     test::SampleFolder folder{u"create table T (x, y); insert into T values ('one', 2), (NULL, 'two');"_qs};
