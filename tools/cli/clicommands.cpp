@@ -25,6 +25,10 @@ namespace tw::cli {
 
 namespace {
 
+// The search prints its matches in batches of about this many characters:
+// few writes, and a match reaches the terminal soon after it is found.
+constexpr qsizetype SearchOutputBatch = 1 << 16;
+
 // The listed spelling of a typed table name, or a message and nullopt.
 std::optional<QString> requireListed(CliSession &session, const QString &typed)
 {
@@ -241,7 +245,7 @@ int runSearch(CliSession &session, const CliArguments &arguments)
         SearchRowSink sink(matcher, [&](qint64 row, const QString &column, QByteArrayView cell) {
             ++matches;
             out += tabLine({table, QString::number(row), column, QString::fromUtf8(cell)});
-            if (out.size() >= 1 << 16) {
+            if (out.size() >= SearchOutputBatch) {
                 printOut(out);
                 out.clear();
             }
