@@ -247,7 +247,23 @@ TEST_F(GridViewTest, KeysMoveUpAndDownFromAFrozenCell)
     QTest::keyClick(body(), Qt::Key_PageDown);
     EXPECT_GT(grid.row(), 6 + 5);
     EXPECT_TRUE(grid.rowIsVisible(grid.row()));
+    // The next page goes on from there, past the rows shown, and Shift runs
+    // the selection down that far.
+    const int pageDown = grid.row();
+    QTest::keyClick(body(), Qt::Key_PageDown);
+    EXPECT_GE(grid.row(), 2 * pageDown - 7);
+    EXPECT_TRUE(grid.rowIsVisible(grid.row()));
+    const int shiftFrom = grid.row();
+    QTest::keyClick(body(), Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_GE(grid.row(), shiftFrom + 5);
+    EXPECT_EQ(body()->selectionModel()->selection(),
+              QItemSelection(grid.model()->index(shiftFrom - 1, 0), grid.model()->index(grid.row() - 1, 0)));
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(body(), Qt::Key_PageUp);
+    EXPECT_EQ(grid.row(), 2);  // the frozen row stays the top pane's
     for (int i = 0; i < 40; ++i)
+        QTest::keyClick(body(), Qt::Key_Down);
+    for (int i = 0; i < 60; ++i)
         QTest::keyClick(body(), Qt::Key_Up);
     EXPECT_EQ(grid.row(), 2);
     EXPECT_EQ(grid.col(), 1);

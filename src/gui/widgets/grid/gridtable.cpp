@@ -53,12 +53,13 @@ QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
         while (model()->canFetchMore({}) && currentIndex().row() + page >= model()->rowCount())
             model()->fetchMore({});
     }
-    const QModelIndex next = QTableView::moveCursor(action, modifiers);
     const QModelIndex current = currentIndex();
-    if (next.isValid() || !current.isValid() || !isColumnHidden(current.column()))
-        return next;
-    // The current cell is in a frozen column, which the body hides and so
-    // cannot move from: up and down still go from row to row in it.
+    if (!current.isValid() || !isColumnHidden(current.column()))
+        return QTableView::moveCursor(action, modifiers);
+    // The current cell is in a frozen column, which the body hides. Qt
+    // measures a move from the cell's place on screen, and a hidden cell
+    // has none: a page down would stop at the last row shown. Up and down
+    // go from row to row in the column here.
     const int page = std::max(1, rowsPerPage());
     int step = 0;
     switch (action) {
@@ -75,16 +76,20 @@ QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
         step = page;
         break;
     default:
-        return next;
+        return QTableView::moveCursor(action, modifiers);
     }
-    const int rows = model()->rowCount();
-    int row = std::clamp(current.row() + step, 0, rows - 1);
+    // The step ends at the first or last row; hidden rows (the frozen ones,
+    // which are the top pane's) are passed over, back towards the current
+    // row where none lies beyond them.
+    const int target = std::clamp(current.row() + step, 0, model()->rowCount() - 1);
     const int towards = step < 0 ? -1 : 1;
-    while (row >= 0 && row < rows && isRowHidden(row))  // frozen rows are the top pane's
+    int row = target;
+    while (row >= 0 && row < model()->rowCount() && isRowHidden(row))
         row += towards;
-    if (row < 0 || row >= rows)
-        return next;
-    return model()->index(row, current.column());
+    if (row < 0 || row >= model()->rowCount())
+        for (row = target; row != current.row() && isRowHidden(row);)
+            row -= towards;
+    return row == current.row() ? QModelIndex() : model()->index(row, current.column());
 }
 
 int GridTable::rowsPerPage() const
