@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace tw::registry {
 
@@ -31,9 +32,14 @@ bool isTextType(quint32 type)
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
+QString storeBytesToText(QByteArrayView storeBytes)
+{
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(storeBytes);
+}
+
 QByteArray storeTextToFileBytes(const QByteArray &storeBytes, RegFormat format)
 {
-    const QString text = QString::fromUtf8(storeBytes);
+    const QString text = storeBytesToText(storeBytes);
     if (format == RegFormat::Regedit4)
         return text.toLatin1();
     QByteArray out;

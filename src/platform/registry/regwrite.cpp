@@ -33,7 +33,7 @@ bool fitsQuotedForm(const StoredValue &v)
     if (v.type != REG_SZ || !v.data.endsWith('\0') || v.data.indexOf('\0') != v.data.size() - 1)
         return false;
     const QByteArray body = v.data.left(v.data.size() - 1);
-    return QString::fromUtf8(body).toUtf8() == body;
+    return storeBytesToText(body).toUtf8() == body;
 }
 
 QString hexData(const QString &prefix, const QByteArray &bytes)
@@ -62,7 +62,7 @@ QString valueLine(const StoredValue &v, RegFormat format)
 {
     QString line = v.name.isEmpty() ? u"@="_qs : u"\""_qs + escaped(v.name) + u"\"="_qs;
     if (fitsQuotedForm(v))
-        return line + u'"' + escaped(QString::fromUtf8(v.data.left(v.data.size() - 1))) + u'"';
+        return line + u'"' + escaped(storeBytesToText(v.data.left(v.data.size() - 1))) + u'"';
     if (v.type == REG_DWORD && v.data.size() == 4) {
         quint32 d = 0;
         for (int i = 3; i >= 0; --i)

@@ -238,7 +238,7 @@ void expectRoundTrip(RegFormat format, const QString &siteName)
     QByteArray big(5000, '\0');
     for (int i = 0; i < big.size(); ++i)
         big[i] = char(i * 31 + 7);
-    const QList<StoredValue> values{
+    QList<StoredValue> values{
         {u"Version Number"_qs, REG_DWORD, dwordBytes(0x00040000)},
         {u""_qs, REG_SZ, text("default")},
         {u"Site \"Name\"\\"_qs, REG_SZ, siteName.toUtf8().append('\0')},
@@ -253,6 +253,10 @@ void expectRoundTrip(RegFormat format, const QString &siteName)
         {u"Custom"_qs, 0x12345, QByteArray("\x00\xff", 2)},
         {u"Big"_qs, REG_BINARY, big},
     };
+    // A text that starts with U+FEFF keeps it: it is a character of the
+    // value, not a byte order mark (REGEDIT4 files cannot hold it).
+    if (format == RegFormat::Version5)
+        values.append({u"Leading BOM"_qs, REG_SZ, text("\xef\xbb\xbf" "002")});
     a.store.createKey(LM, base + QStringList{u"Zorva"_qs, u"Directory Connector"_qs});
     a.store.createKey(LM, base + QStringList{u"Pellmar"_qs});
     for (const StoredValue &v : values) {
