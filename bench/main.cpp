@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <cstdint>
 #include <cstdio>
 #include <algorithm>
 #include <memory>
@@ -52,8 +53,8 @@ constexpr const char *Usage =
     "  sql     print the statement every load runs\n"
     "  load    load CallDetailRecord from SAMPLE-DIR/ZorvaDb.sqlite into a grid model;\n"
     "          --empty runs the same statement so that it returns no rows\n"
-    "  floor   step the same statement with SQLite's own calls, reading and keeping nothing:\n"
-    "          the least any load of it can take\n"
+    "  floor   step the same statement and reach each cell with SQLite's own calls, keeping\n"
+    "          nothing: the least any load of it can take\n"
     "  query   run the same statement as the query builder's Execute does, into a grid model\n"
     "  export  load it, then write it as CSV through the grid export (over the model)\n"
     "  export-store  the same, reading the stored rows directly\n"
@@ -198,8 +199,9 @@ void report(double seconds, qsizetype rows)
     std::printf("seconds %.4f\nrows %lld\npeak_kb %ld\n", seconds, static_cast<long long>(rows), peakKb());
 }
 
-// The floor under a load: the database opened and the statement stepped to
-// its end, no cell read and nothing kept.
+// The floor under a load: the database opened, the statement stepped to its
+// end and each cell reached with SQLite's fewest calls, as any reader of the
+// rows must; nothing converted or kept.
 int timeFloor(const QString &sampleDir)
 {
     QElapsedTimer timer;
@@ -215,14 +217,37 @@ int timeFloor(const QString &sampleDir)
         return 1;
     }
     qsizetype rows = 0;
+    std::uint64_t bytes = 0;  // what the cells hold, so that no read is idle
+    const int columns = sqlite3_column_count(statement);
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         ++rows;
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_value *value = sqlite3_column_value(statement, c);
+            switch (sqlite3_value_type(value)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER:
+                bytes += std::uint64_t(sqlite3_value_int64(value) != 0);
+                break;
+            case SQLITE_FLOAT:
+                bytes += std::uint64_t(sqlite3_value_double(value) != 0);
+                break;
+            case SQLITE_BLOB:
+                bytes += std::uint64_t(sqlite3_value_blob(value) != nullptr) + std::uint64_t(sqlite3_value_bytes(value));
+                break;
+            default:
+                bytes += std::uint64_t(sqlite3_value_text(value) != nullptr) + std::uint64_t(sqlite3_value_bytes(value));
+                break;
+            }
+        }
+    }
     sqlite3_finalize(statement);
     sqlite3_close(db);
     if (rc != SQLITE_DONE)
         return 1;
     report(double(timer.nsecsElapsed()) / 1e9, rows);
+    std::printf("cell_bytes %llu\n", static_cast<unsigned long long>(bytes));
     return 0;
 }
 

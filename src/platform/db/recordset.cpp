@@ -24,6 +24,11 @@ bool readInto(Cursor &cursor, RowStore &store, const RecordSet::Progress &progre
     };
     bool stopped = false;
     qint64 n = 0;
+    store.beginBulkAppend();
+    struct EndBulk {
+        RowStore &store;
+        ~EndBulk() { store.endBulkAppend(); }
+    } endBulk{store};
     try {
         while (cursor.next()) {
             store.appendFrom(cursor);

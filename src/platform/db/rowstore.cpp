@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <sys/mman.h>
 
 namespace tw::db {
@@ -42,15 +43,22 @@ unsigned char *allocateChunk(std::size_t size)
     return static_cast<unsigned char *>(p);
 }
 
-std::size_t varintSize(std::uint64_t v)
+// Makes memory resident in one call: when the kernel has no huge page to
+// give, a fault per small page would cost more than the copying. A failure
+// only leaves the faults.
+void makeResident(unsigned char *p, std::size_t size)
 {
-    std::size_t n = 1;
-    while (v >= 0x80) {
-        v >>= 7;
-        ++n;
-    }
-    return n;
+#ifdef MADV_POPULATE_WRITE
+    madvise(p, size, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)size;
+#endif
 }
+
+// A cell's tag, its length + 1, as a varint of at most this many bytes:
+// a view's length is below 2^63.
+constexpr std::size_t MaxTagBytes = 10;
 
 unsigned char *putVarint(unsigned char *out, std::uint64_t v)
 {
@@ -83,25 +91,55 @@ void RowStore::FreeChunk::operator()(unsigned char *p) const
     std::free(p);
 }
 
+RowStore::Chunk RowStore::takeChunk(std::size_t size, bool &resident)
+{
+    Chunk chunk;
+    resident = false;
+    if (m_ahead.valid()) {
+        Chunk ready = m_ahead.get();
+        if (size == ChunkSize) {
+            chunk = std::move(ready);
+            resident = true;
+        }
+    }
+    if (!chunk)
+        chunk = Chunk(allocateChunk(size));
+    if (m_bulk && size == ChunkSize) {
+        try {
+            m_ahead = std::async(std::launch::async, [] {
+                Chunk next(allocateChunk(ChunkSize));
+                makeResident(next.get(), ChunkSize);
+                return next;
+            });
+        } catch (const std::system_error &) {
+            // No thread to spare: the chunks are made resident as they fill.
+        }
+    }
+    return chunk;
+}
+
+void RowStore::endBulkAppend()
+{
+    m_bulk = false;
+    m_ahead = {};
+}
+
 unsigned char *RowStore::beginRow(std::size_t need)
 {
     if (m_chunks.empty() || m_used + need > m_chunkSizes.back()) {
         // A row never spans chunks, so a long one gets a chunk of its own size.
         const std::size_t size = chunkSizeFor(m_chunks.size(), need);
-        m_chunks.push_back(Chunk(allocateChunk(size)));
+        bool resident = false;
+        m_chunks.push_back(takeChunk(size, resident));
         m_chunkSizes.push_back(size);
         m_used = 0;
-        m_populated = size < HugePage ? size : 0;
+        m_populated = resident || size < HugePage ? size : 0;
     }
     unsigned char *const chunk = m_chunks.back().get();
     if (m_used + need > m_populated) {
-        // The memory is made resident a huge page ahead, in one call: when the
-        // kernel has no huge page to give, a fault per small page would cost
-        // more than the copying. A failure only leaves the faults.
+        // Made resident a huge page ahead.
         const std::size_t to = std::min((m_used + need + HugePage - 1) / HugePage * HugePage, m_chunkSizes.back());
-#ifdef MADV_POPULATE_WRITE
-        madvise(chunk + m_populated, to - m_populated, MADV_POPULATE_WRITE);
-#endif
+        makeResident(chunk + m_populated, to - m_populated);
         m_populated = to;
     }
     return chunk + m_used;
@@ -149,25 +187,31 @@ void RowStore::appendRow(const std::vector<std::optional<QByteArrayView>> &cells
 
 void RowStore::writeRow(std::size_t present)
 {
-    const auto tag = [](const Cursor::RowCell &cell) {
-        return cell.kind == Cursor::RowCell::Null ? 0 : std::uint64_t(cell.text.size()) + 1;
-    };
-    // Columns not given are NULL: one tag byte each.
+    // The row is given room for the longest tags, so that sizing it only
+    // adds up the texts; endRow() keeps what the row took.
     const std::size_t columns = std::size_t(columnCount());
-    std::size_t need = columns - present;
+    std::size_t room = columns * MaxTagBytes;
     for (std::size_t c = 0; c < present; ++c)
-        need += varintSize(tag(m_rowCells[c])) + std::size_t(m_rowCells[c].text.size());
-    unsigned char *out = beginRow(need);
+        room += std::size_t(m_rowCells[c].text.size());
+    unsigned char *const start = beginRow(room);
+    unsigned char *out = start;
     for (std::size_t c = 0; c < present; ++c) {
         const Cursor::RowCell &cell = m_rowCells[c];
-        out = putVarint(out, tag(cell));
-        if (!cell.text.isEmpty()) {
-            std::memcpy(out, cell.text.data(), std::size_t(cell.text.size()));
-            out += cell.text.size();
+        if (cell.kind == Cursor::RowCell::Null) {
+            *out++ = 0;
+            continue;
+        }
+        const auto length = std::size_t(cell.text.size());
+        out = putVarint(out, std::uint64_t(length) + 1);
+        if (length) {
+            std::memcpy(out, cell.text.data(), length);
+            out += length;
         }
     }
+    // Columns not given are NULL: one tag byte each.
     std::memset(out, 0, columns - present);
-    endRow(need);
+    out += columns - present;
+    endRow(std::size_t(out - start));
 }
 
 const unsigned char *RowStore::rowStart(qsizetype row) const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +51,13 @@ public:
     }
     void setBinaryColumns(std::vector<bool> binary) { m_binary = std::move(binary); }
 
+    // Between these two calls the store's memory is made resident a chunk
+    // ahead on a thread of its own, so that the kernel clears the pages of a
+    // large read beside it rather than inside it. endBulkAppend() gives back
+    // the chunk the read did not need.
+    void beginBulkAppend() { m_bulk = true; }
+    void endBulkAppend();
+
     // Bytes held for the cells, for memory accounting.
     std::size_t storedBytes() const { return m_storedBytes; }
 
@@ -67,6 +75,9 @@ private:
         void operator()(unsigned char *p) const;
     };
     using Chunk = std::unique_ptr<unsigned char[], FreeChunk>;
+    // A chunk of `size` bytes, the one made ready ahead when it fits;
+    // `resident` says whether its pages are in memory already.
+    Chunk takeChunk(std::size_t size, bool &resident);
 
     QStringList m_columns;
     std::vector<Chunk> m_chunks;
@@ -88,6 +99,8 @@ private:
     std::vector<Cursor::RowCell> m_rowCells;  // the row being appended
     std::size_t m_storedBytes = 0;
     std::vector<bool> m_binary;
+    bool m_bulk = false;
+    std::future<Chunk> m_ahead;  // the next full-size chunk, while a bulk append runs
 };
 
 }  // namespace tw::db

@@ -9,7 +9,11 @@ QString SqliteCursor::columnName(int column) const
 
 bool SqliteCursor::next()
 {
-    m_types.assign(std::size_t(columnCount()), -1);
+    // A whole-row read asks no types: a million rows make a reset each count.
+    if (m_typesAsked) {
+        m_types.assign(std::size_t(columnCount()), -1);
+        m_typesAsked = false;
+    }
     return m_stmt.step();
 }
 

@@ -30,8 +30,10 @@ private:
     int type(int column) const
     {
         int &t = m_types[std::size_t(column)];
-        if (t < 0)
+        if (t < 0) {
             t = sqlite3_column_type(m_stmt.get(), column);
+            m_typesAsked = true;
+        }
         return t;
     }
     QByteArrayView integerText(int column, sqlite3_int64 value)
@@ -43,6 +45,7 @@ private:
 
     Statement m_stmt;
     mutable std::vector<int> m_types;
+    mutable bool m_typesAsked = true;  // so that the row stepped to starts unasked
     // One of each per column: a row's views all live until next().
     std::vector<IntegerBuffer> m_numbers;
     std::vector<QByteArray> m_hex;

@@ -54,14 +54,33 @@ private:
 using IntegerBuffer = std::array<char, 20>;  // "-9223372036854775808"
 inline QByteArrayView integerText(sqlite3_int64 value, IntegerBuffer &buffer)
 {
+    // Two digits a step: half the divisions of one at a time.
+    static constexpr auto Pairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[std::size_t(2 * i)] = char('0' + i / 10);
+            pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+        }
+        return pairs;
+    }();
     char *const end = buffer.data() + buffer.size();
     char *p = end;
     // Negated as unsigned, so that the smallest int64 has a positive twin.
     std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
-    do {
-        *--p = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
+    while (magnitude >= 100) {
+        const std::size_t pair = std::size_t(magnitude % 100) * 2;
+        magnitude /= 100;
+        p -= 2;
+        p[0] = Pairs[pair];
+        p[1] = Pairs[pair + 1];
+    }
+    if (magnitude >= 10) {
+        p -= 2;
+        p[0] = Pairs[std::size_t(magnitude) * 2];
+        p[1] = Pairs[std::size_t(magnitude) * 2 + 1];
+    } else {
+        *--p = char('0' + magnitude);
+    }
     if (value < 0)
         *--p = '-';
     return {p, end - p};

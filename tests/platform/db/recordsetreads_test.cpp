@@ -73,7 +73,8 @@ TEST(SqliteCells, LongBlobsComeWhole)
 TEST(SqliteCells, CellsReadAsSqliteOwnText)
 {
     const QStringList values = {
-        u"0"_qs, u"-1"_qs, u"7"_qs, u"1234567890123"_qs, u"-1234567890123"_qs,
+        u"0"_qs, u"-1"_qs, u"7"_qs, u"10"_qs, u"-99"_qs, u"100"_qs, u"1000"_qs, u"12345"_qs,
+        u"1234567890123"_qs, u"-1234567890123"_qs,
         u"9223372036854775807"_qs, u"-9223372036854775807 - 1"_qs,  // int64's largest and smallest
         u"0.1"_qs, u"-2.5e-300"_qs, u"1e300"_qs, u"3.0"_qs, u"-0.0"_qs, u"9223372036854775808"_qs,
         u"'00123'"_qs, u"'-0'"_qs, u"' 42'"_qs, u"''"_qs, u"NULL"_qs, u"'Zähler ☎'"_qs,

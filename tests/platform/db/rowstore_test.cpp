@@ -23,9 +23,10 @@ TEST(RowStore, KeepsNullApartFromEmptyAndRoundTripsEveryCell)
     EXPECT_TRUE(store.isNull(1, 2));
 }
 
+// Also while a bulk append makes chunks ready ahead: a row longer than a
+// chunk passes the ready one over, and appends after the bulk go on.
 TEST(RowStore, ManyRowsAcrossChunksStayAddressable)
 {
-    RowStore store({u"id"_qs, u"text"_qs});
     const QByteArray filler(1000, 'y');
     const QByteArray huge(5 << 20, 'z');  // longer than a chunk: a chunk of its own
     const auto text = [&](int i) -> std::optional<QByteArrayView> {
@@ -34,20 +35,28 @@ TEST(RowStore, ManyRowsAcrossChunksStayAddressable)
         return i % 5000 == 1 ? QByteArrayView(huge) : QByteArrayView(filler);
     };
     constexpr int Rows = 20000;  // about 40 MB: many chunks within one block of the row index
-    for (int i = 0; i < Rows; ++i) {
-        const QByteArray id = QByteArray::number(i);
-        store.appendRow({QByteArrayView(id), text(i)});
-    }
-    for (int i = 0; i < Rows; ++i) {
-        ASSERT_EQ(store.text(i, 0), QString::number(i));
-        const auto cell = store.cell(i, 1);
-        ASSERT_EQ(cell.has_value(), text(i).has_value()) << i;
-        if (cell) {
-            ASSERT_EQ(cell->size(), text(i)->size()) << i;
+    for (const bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "bulk" : "row by row");
+        RowStore store({u"id"_qs, u"text"_qs});
+        if (bulk)
+            store.beginBulkAppend();
+        for (int i = 0; i < Rows; ++i) {
+            if (bulk && i == Rows - 1000)
+                store.endBulkAppend();
+            const QByteArray id = QByteArray::number(i);
+            store.appendRow({QByteArrayView(id), text(i)});
         }
+        for (int i = 0; i < Rows; ++i) {
+            ASSERT_EQ(store.text(i, 0), QString::number(i));
+            const auto cell = store.cell(i, 1);
+            ASSERT_EQ(cell.has_value(), text(i).has_value()) << i;
+            if (cell) {
+                ASSERT_EQ(*cell, *text(i)) << i;
+            }
+        }
+        EXPECT_FALSE(store.cell(Rows, 0).has_value());
+        EXPECT_FALSE(store.cell(0, 2).has_value());
     }
-    EXPECT_FALSE(store.cell(Rows, 0).has_value());
-    EXPECT_FALSE(store.cell(0, 2).has_value());
 }
 
 TEST(RowStore, RowsPastTheFirstBlocksOfTheRowIndexKeepTheirCells)
