@@ -70,6 +70,32 @@ unsigned char *putVarint(unsigned char *out, std::uint64_t v)
     return out;
 }
 
+// A text of sizeof(Word) to 2 * sizeof(Word) bytes as two words, which
+// overlap when it is shorter than both.
+template <typename Word>
+inline void copyAsTwoWords(unsigned char *out, const char *in, std::size_t length)
+{
+    Word head, tail;
+    std::memcpy(&head, in, sizeof head);
+    std::memcpy(&tail, in + length - sizeof tail, sizeof tail);
+    std::memcpy(out, &head, sizeof head);
+    std::memcpy(out + length - sizeof tail, &tail, sizeof tail);
+}
+
+// Most cells are short: these are copied without a call.
+inline void copyCell(unsigned char *out, const char *in, std::size_t length)
+{
+    if (length > 16)
+        std::memcpy(out, in, length);
+    else if (length >= 8)
+        copyAsTwoWords<std::uint64_t>(out, in, length);
+    else if (length >= 4)
+        copyAsTwoWords<std::uint32_t>(out, in, length);
+    else
+        for (std::size_t i = 0; i < length; ++i)
+            out[i] = static_cast<unsigned char>(in[i]);
+}
+
 std::uint64_t getVarint(const unsigned char *&p)
 {
     std::uint64_t v = 0;
@@ -203,10 +229,8 @@ void RowStore::writeRow(std::size_t present)
         }
         const auto length = std::size_t(cell.text.size());
         out = putVarint(out, std::uint64_t(length) + 1);
-        if (length) {
-            std::memcpy(out, cell.text.data(), length);
-            out += length;
-        }
+        copyCell(out, cell.text.data(), length);
+        out += length;
     }
     // Columns not given are NULL: one tag byte each.
     std::memset(out, 0, columns - present);
