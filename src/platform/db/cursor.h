@@ -3,8 +3,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace tw::db {
+
+class RowStore;
 
 // A forward-only reader over one result. Text comes as UTF-8 bytes that stay
 // valid until the next call of next(); nothing is decoded per cell here.
@@ -52,6 +56,21 @@ public:
     {
         Q_UNUSED(column);
         return false;
+    }
+
+    // Appends every row still to come to `store` in one go, where the
+    // database can hand them over faster than row by row; `progress` hears
+    // the rows appended every `every` rows and stops the read by saying
+    // false. Whether every row was read; std::nullopt where this reader has
+    // no such way, or has moved already, for the caller to step through the
+    // rows. Throws DbError, with the rows read until then appended.
+    virtual std::optional<bool> appendRemaining(RowStore &store, const std::function<bool(qint64)> &progress,
+                                                qint64 every)
+    {
+        Q_UNUSED(store);
+        Q_UNUSED(progress);
+        Q_UNUSED(every);
+        return std::nullopt;
     }
 };
 

@@ -30,11 +30,17 @@ bool readInto(Cursor &cursor, RowStore &store, const RecordSet::Progress &progre
         ~EndBulk() { store.endBulkAppend(); }
     } endBulk{store};
     try {
-        while (cursor.next()) {
-            store.appendFrom(cursor);
-            if (progress && ++n % ProgressEvery == 0 && !progress(n)) {
-                stopped = true;
-                break;
+        const qsizetype before = store.rowCount();
+        if (const std::optional<bool> complete = cursor.appendRemaining(store, progress, ProgressEvery)) {
+            stopped = !*complete;
+            n = store.rowCount() - before;
+        } else {
+            while (cursor.next()) {
+                store.appendFrom(cursor);
+                if (progress && ++n % ProgressEvery == 0 && !progress(n)) {
+                    stopped = true;
+                    break;
+                }
             }
         }
     } catch (...) {

@@ -198,7 +198,7 @@ void RowStore::appendFrom(Cursor &cursor)
     if (m_rowCells.size() < read)
         m_rowCells.resize(read);
     cursor.rowCells(m_rowCells.data(), true);
-    writeRow(std::min(std::size_t(columnCount()), read));
+    writeRow(m_rowCells.data(), std::min(std::size_t(columnCount()), read));
 }
 
 void RowStore::appendRow(const std::vector<std::optional<QByteArrayView>> &cells)
@@ -208,21 +208,21 @@ void RowStore::appendRow(const std::vector<std::optional<QByteArrayView>> &cells
         m_rowCells.resize(present);
     for (std::size_t c = 0; c < present; ++c)
         m_rowCells[c] = cells[c] ? Cursor::RowCell{Cursor::RowCell::Text, *cells[c]} : Cursor::RowCell{};
-    writeRow(present);
+    writeRow(m_rowCells.data(), present);
 }
 
-void RowStore::writeRow(std::size_t present)
+void RowStore::writeRow(const Cursor::RowCell *cells, std::size_t present)
 {
     // The row is given room for the longest tags, so that sizing it only
     // adds up the texts; endRow() keeps what the row took.
     const std::size_t columns = std::size_t(columnCount());
     std::size_t room = columns * MaxTagBytes;
     for (std::size_t c = 0; c < present; ++c)
-        room += std::size_t(m_rowCells[c].text.size());
+        room += std::size_t(cells[c].text.size());
     unsigned char *const start = beginRow(room);
     unsigned char *out = start;
     for (std::size_t c = 0; c < present; ++c) {
-        const Cursor::RowCell &cell = m_rowCells[c];
+        const Cursor::RowCell &cell = cells[c];
         if (cell.kind == Cursor::RowCell::Null) {
             *out++ = 0;
             continue;

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -36,6 +37,12 @@ public:
     void appendFrom(Cursor &cursor);
     // Appends a row given cell by cell; std::nullopt is NULL.
     void appendRow(const std::vector<std::optional<QByteArrayView>> &cells);
+    // Appends a row as Cursor::rowCells() gives it, numbers with their text;
+    // columns past `count` are NULL.
+    void appendCells(const Cursor::RowCell *cells, std::size_t count)
+    {
+        writeRow(cells, std::min(std::size_t(columnCount()), count));
+    }
 
     // std::nullopt for NULL. The view stays valid while the store lives.
     std::optional<QByteArrayView> cell(qsizetype row, int column) const;
@@ -62,9 +69,9 @@ public:
     std::size_t storedBytes() const { return m_storedBytes; }
 
 private:
-    // Writes the first `present` cells of m_rowCells, and NULL for the
-    // columns after them, straight into the chunk the row fits.
-    void writeRow(std::size_t present);
+    // Writes the first `present` cells, and NULL for the columns after
+    // them, straight into the chunk the row fits.
+    void writeRow(const Cursor::RowCell *cells, std::size_t present);
     // Where a row of `need` bytes goes, in a new chunk when the last is full;
     // endRow() then records the row that was written there.
     unsigned char *beginRow(std::size_t need);

@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/sqlite/sqlitecursor.h"
 #include "platform/sqlite/sqlitestatement.h"
+#include "platform/sqlite/sqlitestoredread.h"
 #include "platform/sqlite/sqlitetestedcursor.h"
 #include "platform/usertext.h"
 
@@ -72,6 +73,7 @@ SqliteConnection::SqliteConnection(const QString &file, const QString &databaseN
     collator->setCaseSensitivity(Qt::CaseInsensitive);
     sqlite3_create_collation_v2(m_db, "twnocase", SQLITE_UTF8, collator, compareNoCase, destroyCollator);
     sqlite::addCellTestFunction(m_db);
+    sqlite::addStoreRowFunction(m_db);
 }
 
 SqliteConnection::~SqliteConnection()

@@ -1,5 +1,7 @@
 #include "platform/sqlite/sqlitecursor.h"
 
+#include "platform/sqlite/sqlitestoredread.h"
+
 namespace tw::db::sqlite {
 
 QString SqliteCursor::columnName(int column) const
@@ -9,6 +11,9 @@ QString SqliteCursor::columnName(int column) const
 
 bool SqliteCursor::next()
 {
+    if (m_stored)
+        return false;
+    m_moved = true;
     // A whole-row read asks no types: a million rows make a reset each count.
     if (m_typesAsked) {
         m_types.assign(std::size_t(columnCount()), -1);
@@ -67,8 +72,7 @@ void SqliteCursor::rowCells(RowCell *out, bool numberText)
             cell.kind = RowCell::Text;
             break;
         }
-        const unsigned char *data = sqlite3_value_text(value);
-        cell.text = {reinterpret_cast<const char *>(data), sqlite3_value_bytes(value)};
+        cell.text = valueText(value);
     }
 }
 
@@ -101,6 +105,20 @@ QByteArrayView SqliteCursor::blobText(int column)
 bool declaredBinary(const char *declaredType)
 {
     return declaredType && QByteArray(declaredType).toUpper().contains("BLOB");
+}
+
+std::optional<bool> SqliteCursor::appendRemaining(RowStore &store, const std::function<bool(qint64)> &progress,
+                                                  qint64 every)
+{
+    if (!m_source || m_moved)
+        return std::nullopt;
+    // Read whole, in part, or failed on the way: the rows are behind the cursor then.
+    m_stored = true;
+    const std::optional<bool> complete =
+        storedRead(sqlite3_db_handle(m_stmt.get()), m_source->sql, m_source->params, store, m_sawBlob, progress, every);
+    if (!complete)
+        m_stored = false;  // not read so: the cursor's own statement has not moved
+    return complete;
 }
 
 }  // namespace tw::db::sqlite

@@ -3,6 +3,7 @@
 #include "platform/db/cursor.h"
 #include "platform/sqlite/sqlitestatement.h"
 
+#include <optional>
 #include <vector>
 
 namespace tw::db::sqlite {
@@ -10,7 +11,8 @@ namespace tw::db::sqlite {
 // A query's rows as the embedded database steps them.
 class SqliteCursor : public Cursor {
 public:
-    SqliteCursor(sqlite3 *db, const QString &sql, const QVariantList &params) : m_stmt(db, sql, params)
+    SqliteCursor(sqlite3 *db, const QString &sql, const QVariantList &params)
+        : m_stmt(db, sql, params), m_source(Source{sql, params})
     {
         sizeBuffers();
     }
@@ -24,6 +26,8 @@ public:
     QByteArrayView text(int column) override;
     void rowCells(RowCell *out, bool numberText) override;
     bool isBinaryColumn(int column) const override;
+    std::optional<bool> appendRemaining(RowStore &store, const std::function<bool(qint64)> &progress,
+                                        qint64 every) override;
 
 private:
     // A cell's type, asked once per row: a million rows make every call count.
@@ -44,6 +48,14 @@ private:
     void sizeBuffers();
 
     Statement m_stmt;
+    // The query's text, for a read of all its rows inside the engine.
+    struct Source {
+        QString sql;
+        QVariantList params;
+    };
+    std::optional<Source> m_source;
+    bool m_moved = false;   // next() has been asked
+    bool m_stored = false;  // the rows were read inside the engine
     mutable std::vector<int> m_types;
     mutable bool m_typesAsked = true;  // so that the row stepped to starts unasked
     // One of each per column: a row's views all live until next().

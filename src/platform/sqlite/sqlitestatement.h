@@ -86,4 +86,11 @@ inline QByteArrayView integerText(sqlite3_int64 value, IntegerBuffer &buffer)
     return {p, end - p};
 }
 
+// A value's text as UTF-8, converted from a number or another encoding.
+inline QByteArrayView valueText(sqlite3_value *value)
+{
+    const unsigned char *data = sqlite3_value_text(value);
+    return {reinterpret_cast<const char *>(data), sqlite3_value_bytes(value)};
+}
+
 }  // namespace tw::db::sqlite

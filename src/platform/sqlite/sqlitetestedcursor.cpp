@@ -2,6 +2,7 @@
 
 #include "platform/db/dialect.h"
 #include "platform/sqlite/sqlitecursor.h"
+#include "platform/sqlite/sqliteouterquery.h"
 #include "platform/sqlite/sqlitestatement.h"
 
 #include <QSet>
@@ -46,12 +47,6 @@ struct TestedRow {
     }
 };
 
-QByteArrayView valueText(sqlite3_value *value)
-{
-    const unsigned char *data = sqlite3_value_text(value);
-    return {reinterpret_cast<const char *>(data), sqlite3_value_bytes(value)};
-}
-
 // A text value's bytes where the engine holds them: asked for text, it
 // would first copy them to end them with a zero. The database's text is
 // UTF-8 (testedQuery checks).
@@ -59,18 +54,6 @@ QByteArrayView storedText(sqlite3_value *value)
 {
     const void *data = sqlite3_value_blob(value);
     return {static_cast<const char *>(data), sqlite3_value_bytes(value)};
-}
-
-// The row a read bound, kept with the call for the rows after the first:
-// the bound value's type name would otherwise be compared on every row.
-TestedRow *boundRow(sqlite3_context *context, sqlite3_value *bound)
-{
-    if (auto *row = static_cast<TestedRow *>(sqlite3_get_auxdata(context, 0)))
-        return row;
-    auto *row = static_cast<TestedRow *>(sqlite3_value_pointer(bound, RowPointerType));
-    if (row)
-        sqlite3_set_auxdata(context, 0, row, nullptr);
-    return row;
 }
 
 // Tests `count` cells from column `first` on; whether any passed.
@@ -119,7 +102,7 @@ bool testEach(TestedRow &row, int first, int count, sqlite3_value **cells)
 // returns whether any did. The call with the first column counts the row.
 void testCells(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    TestedRow *row = argc >= 2 ? boundRow(context, argv[0]) : nullptr;
+    TestedRow *row = argc >= 2 ? static_cast<TestedRow *>(boundState(context, argv[0], RowPointerType)) : nullptr;
     const int first = row ? sqlite3_value_int(argv[1]) : 0;
     if (!row || first < 0 || std::size_t(first) + std::size_t(argc - 2) > row->cells.size()) {
         sqlite3_result_error(context, "tw_testcells serves the program's own searches only", -1);
@@ -221,27 +204,6 @@ private:
     std::exception_ptr m_failure;
 };
 
-// Whether a query reads one table's rows and gives each of them, all its
-// columns as they are: its program does nothing else. Anything not known
-// to keep every row counts as a filter.
-bool keepsEveryRow(sqlite3 *db, const QString &sql)
-{
-    static const QSet<QByteArray> plainScan{"Init",      "Transaction", "Goto", "OpenRead", "Rewind", "Column",
-                                            "Rowid",     "RealAffinity", "ResultRow", "Next", "Halt"};
-    try {
-        Statement program(db, u"EXPLAIN " + sql + u'\n', {});
-        int tables = 0;
-        while (program.step()) {
-            const QByteArray opcode(reinterpret_cast<const char *>(sqlite3_column_text(program.get(), 1)));
-            if (!plainScan.contains(opcode) || (opcode == "OpenRead" && ++tables > 1))
-                return false;
-        }
-        return tables == 1;
-    } catch (const DbError &) {
-        return false;
-    }
-}
-
 }  // namespace
 
 void addCellTestFunction(sqlite3 *db)
@@ -259,48 +221,20 @@ std::unique_ptr<Cursor> testedQuery(sqlite3 *db, const QString &sql, const CellT
         if (!encoding.step() || qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(encoding.get(), 0)), "UTF-8"))
             return nullptr;
     }
-    QStringList names;
-    std::vector<bool> binary;
-    {
-        const Statement plain(db, sql, {});
-        const int columns = sqlite3_column_count(plain.get());
-        QSet<QString> seen;
-        for (int c = 0; c < columns; ++c) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(plain.get(), c));
-            // The outer query names the columns; the engine takes names without regard to case.
-            const QString key = name.toLower();
-            if (name.isEmpty() || seen.contains(key))
-                return nullptr;
-            seen.insert(key);
-            names << name;
-            binary.push_back(declaredBinary(sqlite3_column_decltype(plain.get(), c)));
-        }
-    }
-    if (names.isEmpty())
+    std::optional<OuterColumns> columns = outerColumns(db, sql);
+    if (!columns)
         return nullptr;
+    const QStringList &names = columns->names;
     QString calls;
     for (int first = 0; first < names.size(); first += CellsPerCall) {
         // "|" runs every call, where "or" would stop at the first that passes.
-        calls += (first ? u" | "_qs : QString()) + QLatin1StringView(FunctionName) + u"(?1, " + QString::number(first);
-        for (int c = first; c < std::min<int>(names.size(), first + CellsPerCall); ++c)
-            calls += u", " + quoteIdentifier(DbKind::Sqlite, names.at(c));
-        calls += u')';
+        calls += (first ? u" | "_qs : QString()) + QLatin1StringView(FunctionName) + u"(?1, " + QString::number(first)
+                 + columnArguments(names, first, CellsPerCall) + u')';
     }
-    // The line breaks end a comment the query may close with.
-    const QString tested =
-        keepsEveryRow(db, sql)
-            // Merged with the query, the calls test each row's cells where
-            // the engine holds them, and the engine stops only at rows with
-            // a cell that passed.
-            ? QString(u"SELECT 1 FROM (" + sql + u"\n) WHERE " + calls)
-            // Merged, the engine could test a row's cells before the query's
-            // own conditions drop the row, and the rows would lose their
-            // numbers: the calls become the only column of the query merged
-            // with the one given, which its LIMIT keeps apart from the outer
-            // one. That costs a hand-over a row, still in the engine's loop.
-            : QString(u"SELECT 1 FROM (SELECT " + calls + u" AS passed FROM (" + sql + u"\n) LIMIT -1) WHERE passed");
+    const QString tested = callingEachRow(db, sql, calls);
     try {
-        return std::make_unique<TestedCursor>(db, tested, std::move(names), std::move(binary), test);
+        return std::make_unique<TestedCursor>(db, tested, std::move(columns->names),
+                                              std::move(columns->declaredBinary), test);
     } catch (const DbError &) {
         // A query that cannot stand within another (one ending in a
         // semicolon, say) is read plainly, and fails there if it must.

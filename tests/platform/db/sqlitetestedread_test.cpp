@@ -156,17 +156,8 @@ TEST(SqliteTestedRead, TheEngineFunctionServesOnlyTheProgramsOwnReads)
                               "create view V as select tw_testcells(NULL, 0, x) as t from T;"_qs};
     SqliteConnection connection(QDir(folder.path()).filePath(u"ZorvaDb.sqlite"_qs), u"ZorvaDb"_qs);
     for (const QString &sql : {u"select tw_testcells(1, 0, 'a')"_qs, u"select tw_testcells(x) from T"_qs,
-                               u"select * from V"_qs}) {
-        SCOPED_TRACE(sql.toStdString());
-        try {
-            auto cursor = connection.query(sql);
-            while (cursor->next()) {
-            }
-            ADD_FAILURE() << "ran";
-        } catch (const DbError &e) {
-            EXPECT_TRUE(e.description().contains(u"tw_testcells"_qs)) << e.description().toStdString();
-        }
-    }
+                               u"select * from V"_qs})
+        EXPECT_TRUE(test::failureOfRunning(connection, sql).contains(u"tw_testcells"_qs)) << sql.toStdString();
 }
 
 // The sample's every table and view, whose reads must keep their row order
